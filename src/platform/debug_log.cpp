@@ -1,0 +1,77 @@
+#include "platform/debug_log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace ks
+{
+namespace
+{
+// The log is written from the frame thread only; the preference store's
+// writer thread reports through the frame thread as well.
+LogCapture* activeCapture = nullptr;
+
+void WriteToConsole(LogChannel channel, std::string_view text)
+{
+    std::FILE* stream = channel == LogChannel::Log ? stdout : stderr;
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fputc('\n', stream);
+    if (channel != LogChannel::Log)
+    {
+        std::fflush(stream);
+    }
+}
+}  // namespace
+
+namespace Debug
+{
+void Log(std::string_view text) { Write(LogChannel::Log, text); }
+void LogWarning(std::string_view text) { Write(LogChannel::Warning, text); }
+void LogError(std::string_view text) { Write(LogChannel::Error, text); }
+
+void Write(LogChannel channel, std::string_view text)
+{
+    if (activeCapture == nullptr)
+    {
+        WriteToConsole(channel, text);
+        return;
+    }
+    activeCapture->lines.push_back(LogLine{channel, std::string(text)});
+    if (activeCapture->options.echo)
+    {
+        WriteToConsole(channel, text);
+    }
+}
+}  // namespace Debug
+
+LogCapture::LogCapture() : LogCapture(Options{}) {}
+
+LogCapture::LogCapture(Options captureOptions) : options(captureOptions), outer(activeCapture)
+{
+    activeCapture = this;
+}
+
+LogCapture::~LogCapture() { activeCapture = outer; }
+
+std::vector<std::string> LogCapture::Texts(LogChannel channel) const
+{
+    std::vector<std::string> texts;
+    for (const LogLine& line : lines)
+    {
+        if (line.channel == channel)
+        {
+            texts.push_back(line.text);
+        }
+    }
+    return texts;
+}
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+int LogCapture::Count(std::string_view text) const
+{
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [text](const LogLine& line) { return line.text == text; }));
+}
+
+}  // namespace ks

@@ -1,0 +1,74 @@
+// The debug log: plain lines on three channels (log, warning, error).
+//
+// Game code writes with Debug::Log / LogWarning / LogError. Lines go to the
+// console (log to standard output, warnings and errors to standard error)
+// unless a LogCapture is alive, which records every line instead; tests use
+// that to assert the exact lines the game defines.
+//
+//     ks::LogCapture capture;
+//     ks::Debug::Log("CURRENT STATE Game");
+//     EXPECT_TRUE(capture.Contains("CURRENT STATE Game"));
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ks
+{
+
+enum class LogChannel
+{
+    Log,
+    Warning,
+    Error,
+};
+
+struct LogLine
+{
+    LogChannel channel = LogChannel::Log;
+    std::string text;
+};
+
+namespace Debug
+{
+void Log(std::string_view text);
+void LogWarning(std::string_view text);
+void LogError(std::string_view text);
+void Write(LogChannel channel, std::string_view text);
+}  // namespace Debug
+
+// Records every line written while it lives. Captures nest: the innermost one
+// records; when it ends, the enclosing one records again.
+class LogCapture
+{
+public:
+    struct Options
+    {
+        bool echo = false;  // also write the lines to the console
+    };
+
+    LogCapture();
+    explicit LogCapture(Options options);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return lines; }
+    // The texts of one channel, in the order written.
+    std::vector<std::string> Texts(LogChannel channel) const;
+    // True when some line of any channel equals text exactly.
+    bool Contains(std::string_view text) const;
+    // How many lines of any channel equal text exactly.
+    int Count(std::string_view text) const;
+    void Clear() { lines.clear(); }
+
+private:
+    friend void Debug::Write(LogChannel, std::string_view);
+
+    Options options;
+    LogCapture* outer = nullptr;
+    std::vector<LogLine> lines;
+};
+
+}  // namespace ks
