@@ -1,0 +1,101 @@
+// Tween: a weak handle to one running tween (or sequence), made by the tween
+// manager or by the tween factories. Settings chain; controls act at once.
+//
+//     ks::Tween t = manager.To(getX, setX, 10.0f, 2.0f)
+//                       .SetDelay(0.5f)
+//                       .SetEase(ks::Ease::Linear)
+//                       .SetLoops(2, ks::LoopType::Yoyo)
+//                       .OnComplete([] { ... });
+//     t.Pause();
+//     t.Kill(/*complete=*/true);
+//
+// A tween starts playing on its own and first moves in the frame's tween
+// step. A handle outlives its tween safely: once the tween is gone (completed
+// and discarded, killed, its target destroyed, its manager gone) every call is
+// a no-op and the queries answer "not active".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/tween/ease.h"
+
+namespace ks
+{
+
+class TweenManager;
+
+enum class LoopType
+{
+    Restart,  // each loop starts again from the start value
+    Yoyo,     // every other loop plays backwards, ease mirrored in time
+};
+
+class Tween
+{
+public:
+    Tween() = default;
+
+    // --- settings; each returns the handle to chain more ---
+    Tween& SetDelay(float seconds);
+    Tween& SetEase(Ease ease);
+    // Any function of linear time 0..1; its result is not clamped.
+    Tween& SetEase(std::function<float(float)> ease);
+    // count: number of plays (1 = once); -1 loops endlessly.
+    Tween& SetLoops(int count, LoopType type = LoopType::Restart);
+    // The duration given at creation becomes a speed in units per second;
+    // the duration is then the move's length over that speed, measured when
+    // the delay ends.
+    Tween& SetSpeedBased(bool speedBased = true);
+    // A manual tween is never moved by the frame, only by Advance.
+    Tween& SetManualUpdate(bool manual = true);
+    // On by default: a completed tween is discarded. Off keeps it, complete
+    // and paused, so that it can be restarted.
+    Tween& SetAutoKill(bool autoKill);
+    // Runs when the tween starts moving, after its delay (again after each
+    // restart, not at each loop).
+    Tween& OnStart(std::function<void()> handler);
+    Tween& OnComplete(std::function<void()> handler);
+    // Paths only: waypoint i reached, so the target now heads for point i of
+    // the list (see docs/tween.md).
+    Tween& OnWaypoint(std::function<void(int)> handler);
+
+    // --- controls ---
+    void Play();
+    void Pause();
+    // From the beginning, with the start delay or straight into moving.
+    void Restart(bool includeDelay = true);
+    // complete: first go to the end (end value, completion handler); a tween
+    // with endless loops is simply killed.
+    void Kill(bool complete = false);
+    // Moves the tween by dt seconds as the frame would (paused tweens stay).
+    void Advance(float dt);
+
+    // --- queries ---
+    // Alive: not killed, not discarded, target not destroyed.
+    bool IsActive() const;
+    // Active, not paused and not complete.
+    bool IsPlaying() const;
+    bool IsComplete() const;
+    // One loop's duration (a speed-based one is known once its delay ended).
+    float Duration() const;
+
+    // Runs `handler` once when the tween completes or is killed; at once when
+    // it is already gone. The async completion (Completion()) rests on this.
+    void WhenDone(std::function<void()> handler) const;
+
+    friend bool operator==(const Tween&, const Tween&) = default;
+
+private:
+    friend class TweenManager;
+    friend class Sequence;
+    Tween(uint32_t slot, uint32_t slotGeneration, uint32_t record, uint32_t recordGeneration);
+    TweenManager* Manager() const;
+
+    uint32_t managerSlot = 0;
+    uint32_t managerGeneration = 0;
+    uint32_t index = 0;
+    uint32_t generation = 0;
+};
+
+}  // namespace ks
