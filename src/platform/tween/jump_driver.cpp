@@ -11,12 +11,19 @@ namespace ks
 JumpDriver::JumpDriver(std::function<glm::vec3()> getter,
                        std::function<void(const glm::vec3&)> setter, const glm::vec3& to,
                        float arcHeight, int jumpCount)
-    : get(std::move(getter)), set(std::move(setter)), start(to), end(to), height(arcHeight),
+    : get(std::move(getter)),
+      set(std::move(setter)),
+      start(to),
+      end(to),
+      height(arcHeight),
       jumps(std::max(jumpCount, 1))
 {
 }
 
-float JumpDriver::Length() const { return glm::length(end - start); }
+float JumpDriver::Length() const
+{
+    return glm::length(end - start);
+}
 
 void JumpDriver::Apply(float eased, float linear)
 {

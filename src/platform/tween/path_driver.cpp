@@ -10,8 +10,7 @@ namespace ks
 PathDriver::PathDriver(std::function<glm::vec3()> getter,
                        std::function<void(const glm::vec3&)> setter,
                        std::vector<glm::vec3> waypoints, bool isClosed)
-    : get(std::move(getter)), set(std::move(setter)), points(std::move(waypoints)),
-      closed(isClosed)
+    : get(std::move(getter)), set(std::move(setter)), points(std::move(waypoints)), closed(isClosed)
 {
 }
 
@@ -30,7 +29,10 @@ void PathDriver::Begin()
     }
 }
 
-float PathDriver::Length() const { return reach.empty() ? 0.0f : reach.back(); }
+float PathDriver::Length() const
+{
+    return reach.empty() ? 0.0f : reach.back();
+}
 
 glm::vec3 PathDriver::PointAt(float distance) const
 {

@@ -47,7 +47,10 @@ void SequenceDriver::OnLoopStart(bool backward)
     }
 }
 
-void SequenceDriver::Rewind(float) { RewindAll(); }
+void SequenceDriver::Rewind(float)
+{
+    RewindAll();
+}
 
 void SequenceDriver::RewindAll()
 {

@@ -57,13 +57,23 @@ private:
 
 // ---------------------------------------------------------------- TweenDriver
 
-void TweenDriver::OnLoopStart(bool) {}
+void TweenDriver::OnLoopStart(bool)
+{
+}
 
-void TweenDriver::Rewind(float eased) { Apply(eased, 0.0f); }
+void TweenDriver::Rewind(float eased)
+{
+    Apply(eased, 0.0f);
+}
 
-void TweenDriver::SetWaypointHandler(std::function<void(int)>) {}
+void TweenDriver::SetWaypointHandler(std::function<void(int)>)
+{
+}
 
-bool TweenDriver::Interrupted() const { return liveRun != nullptr && *liveRun != run; }
+bool TweenDriver::Interrupted() const
+{
+    return liveRun != nullptr && *liveRun != run;
+}
 
 // --------------------------------------------------------------- TweenManager
 
@@ -93,9 +103,15 @@ TweenManager::~TweenManager()
     }
 }
 
-TweenManager* TweenManager::Current() { return current; }
+TweenManager* TweenManager::Current()
+{
+    return current;
+}
 
-void TweenManager::MakeCurrent() { current = this; }
+void TweenManager::MakeCurrent()
+{
+    current = this;
+}
 
 Tween TweenManager::Create(std::unique_ptr<TweenDriver> driver, float duration, TweenTarget target)
 {
@@ -183,8 +199,8 @@ int TweenManager::RestartTweensOf(const void* target, bool includeDelay)
 
 std::size_t TweenManager::ActiveCount() const
 {
-    return static_cast<std::size_t>(std::count_if(records.begin(), records.end(), [](const Record& r)
-                                                  { return r.inUse && !r.killed; }));
+    return static_cast<std::size_t>(std::count_if(
+        records.begin(), records.end(), [](const Record& r) { return r.inUse && !r.killed; }));
 }
 
 TweenManager::Record* TweenManager::Find(uint32_t index, uint32_t generation)
@@ -282,7 +298,7 @@ void TweenManager::MoveTo(uint32_t index, double time)
 {
     Busy guard(*this);
     Record* record = &records[index];
-    if (!record->inUse || record->killed || record->complete)
+    if (!record->inUse || record->killed)
     {
         return;
     }
@@ -294,6 +310,10 @@ void TweenManager::MoveTo(uint32_t index, double time)
     if (time < record->elapsed)
     {
         MoveBackTo(*record, time);
+        return;
+    }
+    if (record->complete)
+    {
         return;
     }
     const unsigned run = record->run;
@@ -548,7 +568,9 @@ void TweenManager::Insert(uint32_t sequence, float time, Tween child)
 // ---------------------------------------------------------------------- Tween
 
 Tween::Tween(uint32_t slot, uint32_t slotGeneration, uint32_t record, uint32_t recordGeneration)
-    : managerSlot(slot), managerGeneration(slotGeneration), index(record),
+    : managerSlot(slot),
+      managerGeneration(slotGeneration),
+      index(record),
       generation(recordGeneration)
 {
 }
@@ -564,12 +586,12 @@ TweenManager* Tween::Manager() const
     return s.generation == managerGeneration ? s.manager : nullptr;
 }
 
-#define KS_TWEEN_RECORD_OR(fallback)                                 \
-    TweenManager* manager = Manager();                               \
+#define KS_TWEEN_RECORD_OR(fallback)                                     \
+    TweenManager* manager = Manager();                                   \
     auto* record = manager ? manager->Find(index, generation) : nullptr; \
-    if (record == nullptr)                                           \
-    {                                                                \
-        return fallback;                                             \
+    if (record == nullptr)                                               \
+    {                                                                    \
+        return fallback;                                                 \
     }
 
 Tween& Tween::SetDelay(float seconds)

@@ -25,18 +25,17 @@ TEST_P(EaseValues, MatchesTheCurveAndItsEnds)
     EXPECT_FLOAT_EQ(Evaluate(ease, 2.0f), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllEases, EaseValues,
-    ::testing::Values(std::make_tuple(Ease::Linear, 0.25f, 0.5f),
-                      std::make_tuple(Ease::InQuad, 0.0625f, 0.25f),
-                      std::make_tuple(Ease::OutQuad, 0.4375f, 0.75f),
-                      std::make_tuple(Ease::InOutQuad, 0.125f, 0.5f),
-                      std::make_tuple(Ease::InCubic, 0.015625f, 0.125f),
-                      std::make_tuple(Ease::OutCubic, 0.578125f, 0.875f),
-                      std::make_tuple(Ease::InOutCubic, 0.0625f, 0.5f),
-                      std::make_tuple(Ease::InSine, 0.0761205f, 0.2928932f),
-                      std::make_tuple(Ease::OutSine, 0.3826834f, 0.7071068f),
-                      std::make_tuple(Ease::InOutSine, 0.1464466f, 0.5f)));
+INSTANTIATE_TEST_SUITE_P(AllEases, EaseValues,
+                         ::testing::Values(std::make_tuple(Ease::Linear, 0.25f, 0.5f),
+                                           std::make_tuple(Ease::InQuad, 0.0625f, 0.25f),
+                                           std::make_tuple(Ease::OutQuad, 0.4375f, 0.75f),
+                                           std::make_tuple(Ease::InOutQuad, 0.125f, 0.5f),
+                                           std::make_tuple(Ease::InCubic, 0.015625f, 0.125f),
+                                           std::make_tuple(Ease::OutCubic, 0.578125f, 0.875f),
+                                           std::make_tuple(Ease::InOutCubic, 0.0625f, 0.5f),
+                                           std::make_tuple(Ease::InSine, 0.0761205f, 0.2928932f),
+                                           std::make_tuple(Ease::OutSine, 0.3826834f, 0.7071068f),
+                                           std::make_tuple(Ease::InOutSine, 0.1464466f, 0.5f)));
 
 TEST(EaseNames, RoundTripAndRejectUnknown)
 {
