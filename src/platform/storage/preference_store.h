@@ -1,0 +1,109 @@
+// The preference store: small values by key (32-bit integers and texts) that
+// survive restarting the game. The player's progress lives here.
+//
+// Reads and writes happen in memory on the frame thread and are visible at
+// once. Once a frame, EndFrame() hands a copy of the values to a writer
+// thread if anything changed since the last hand-over; the writer replaces
+// the file atomically and durably, so a slow disk never stalls a frame and a
+// crash leaves the last complete write. Flush() (and the destructor) waits
+// for the last write.
+//
+//     ks::PreferenceStore store(ks::DefaultDataDirectory());  // data_directory.h
+//     ks::PreferenceStore::SetCurrent(&store);
+//     store.WriteInt("Coins", store.ReadInt("Coins", 0) + 5);
+//     store.EndFrame();  // once a frame, after the frame's updates
+//     ...
+//     store.Flush();     // at quit; the destructor does it too
+//
+// One value per key: writing a text under a key that held an integer
+// replaces the integer, and reading a key as the other type gives the
+// default. Failures (a corrupt file at open, a write the disk refused) are
+// written to the error log from the frame thread, in the constructor,
+// EndFrame() or Flush(); the values stay in memory and nothing is thrown.
+//
+// Everything but the writer thread's disk work is for the frame thread only.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/storage/preference_file.h"
+
+namespace ks
+{
+
+class PreferenceStore
+{
+public:
+    static constexpr const char* FILE_NAME = "prefs.json";
+
+    // A store that keeps its values in memory only and never touches a disk.
+    PreferenceStore();
+    // Opens (creating the directory if missing) directory/prefs.json. A file
+    // that cannot be read or parsed is kept aside as prefs.json.corrupt-N and
+    // reported once; the store then starts from the defaults.
+    explicit PreferenceStore(std::filesystem::path directory);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // The store game code reaches (PlayerData, the game root). The app sets it
+    // once it has opened its store; a test fixture sets its own. A store that
+    // is destroyed while current stops being current. When none is set, a
+    // memory-only store stands in and the first use logs an error, so nothing
+    // crashes but nothing is kept either.
+    static PreferenceStore& Current();
+    static void SetCurrent(PreferenceStore* store);
+
+    std::int32_t ReadInt(std::string_view key, std::int32_t defaultValue) const;
+    std::string ReadText(std::string_view key, std::string_view defaultValue) const;
+    void WriteInt(std::string_view key, std::int32_t value);
+    void WriteText(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+
+    // Call once a frame after the frame's updates: hands the values to the
+    // writer if they changed, and logs what the writer reported since.
+    void EndFrame();
+    // Hands over unwritten changes (or retries a failed last write) and
+    // waits until the writer has finished; then logs what it reported.
+    void Flush();
+
+    // Empty for a memory-only store.
+    const std::filesystem::path& FilePath() const { return filePath; }
+
+private:
+    void Open();
+    void KeepAside(std::string_view reason, bool copyOnly);
+    void Write(std::string_view key, PreferenceValue value);
+    void HandOver();
+    void LogReports();
+    void RunWriter();
+
+    std::filesystem::path directory;
+    std::filesystem::path filePath;
+    PreferenceValues values;
+    bool changed = false;
+
+    // Shared with the writer thread, under mutex.
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::optional<PreferenceValues> pending;
+    bool writing = false;
+    bool stopping = false;
+    bool lastWriteFailed = false;
+    std::string lastFailure;
+    std::vector<std::string> reports;
+
+    std::thread writer;
+};
+
+}  // namespace ks
