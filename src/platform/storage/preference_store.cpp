@@ -16,7 +16,12 @@ PreferenceStore* currentStore = nullptr;
 
 std::string Quoted(const std::filesystem::path& path)
 {
-    return "\"" + path.string() + "\"";
+    // Appended rather than built with operator+, which GCC 12 at -O3 flags
+    // with a false -Wrestrict.
+    std::string quoted = "\"";
+    quoted += path.string();
+    quoted += '"';
+    return quoted;
 }
 
 // The first of name.corrupt-1, name.corrupt-2, ... that is free, so earlier
