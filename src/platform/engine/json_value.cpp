@@ -167,6 +167,15 @@ Keyframe ReadKey(const Json& json, ReadScope& scope)
     return key;
 }
 
+// Euler degrees applied Z, then X, then Y: q = qY * qX * qZ.
+glm::quat EulerRotation(const glm::vec3& degrees)
+{
+    const glm::quat qx = glm::angleAxis(glm::radians(degrees.x), glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::quat qy = glm::angleAxis(glm::radians(degrees.y), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::quat qz = glm::angleAxis(glm::radians(degrees.z), glm::vec3(0.0f, 0.0f, 1.0f));
+    return qy * qx * qz;
+}
+
 float ReadKeyTime(const Json& json, ReadScope& scope)
 {
     ReadScope::Field field(scope, "time");
@@ -357,14 +366,6 @@ std::string ReadString(const Json& json, ReadScope& scope)
     return json.get<std::string>();
 }
 
-glm::quat RotationFromEuler(const glm::vec3& degrees)
-{
-    const glm::quat qx = glm::angleAxis(glm::radians(degrees.x), glm::vec3(1.0f, 0.0f, 0.0f));
-    const glm::quat qy = glm::angleAxis(glm::radians(degrees.y), glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::quat qz = glm::angleAxis(glm::radians(degrees.z), glm::vec3(0.0f, 0.0f, 1.0f));
-    return qy * qx * qz;
-}
-
 glm::quat ReadRotation(const Json& json, ReadScope& scope)
 {
     const char* expected = "Euler degrees [x, y, z] or a quaternion [x, y, z, w]";
@@ -372,7 +373,7 @@ glm::quat ReadRotation(const Json& json, ReadScope& scope)
     {
         glm::vec3 euler(0.0f);
         JsonTraits<glm::vec3>::Read(json, euler, scope);
-        return RotationFromEuler(euler);
+        return EulerRotation(euler);
     }
     if (json.is_array() && json.size() == 4)
     {
@@ -394,7 +395,7 @@ glm::quat ReadRotation(const Json& json, ReadScope& scope)
         ReadScope::Field field(scope, "euler");
         glm::vec3 euler(0.0f);
         JsonTraits<glm::vec3>::Read(json["euler"], euler, scope);
-        return RotationFromEuler(euler);
+        return EulerRotation(euler);
     }
     scope.Expected(expected, json);
 }

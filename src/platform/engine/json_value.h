@@ -184,8 +184,6 @@ std::string ReadString(const Json& json, ReadScope& scope);
 // A quaternion from Euler degrees [x, y, z] (applied Z, then X, then Y), an
 // object {"euler": [x, y, z]}, or the components [x, y, z, w].
 glm::quat ReadRotation(const Json& json, ReadScope& scope);
-// Euler degrees applied Z, then X, then Y: q = qY * qX * qZ.
-glm::quat RotationFromEuler(const glm::vec3& degrees);
 
 template <>
 struct JsonTraits<bool>
