@@ -1,0 +1,407 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/debug_log.h"
+
+namespace ks
+{
+namespace
+{
+
+Engine* current = nullptr;
+
+// Destruction hooks may ask for more destruction, which is carried out in
+// the same end-of-frame step; a hook that keeps doing so forever is a bug
+// that this bound turns into an error line instead of a hang.
+constexpr int MAX_DESTRUCTION_ROUNDS = 64;
+
+}  // namespace
+
+Engine::Engine(const EngineDesc& d) : desc(d), previous(current), scenes(*this)
+{
+    current = this;
+}
+
+Engine::~Engine()
+{
+    // Stay current while the scenes go, so that OnDestroy hooks can still
+    // reach the engine they belong to.
+    Engine* outer = previous;
+    current = this;
+    while (scenes.SceneCount() > 0)
+    {
+        DestroyAllIn(scenes.GetSceneAt(scenes.SceneCount() - 1));
+        scenes.loaded.pop_back();
+    }
+    if (Scene* kept = scenes.KeptAliveSceneIfAny())
+    {
+        DestroyAllIn(*kept);
+    }
+    current = outer;
+}
+
+Engine* Engine::Current()
+{
+    return current;
+}
+
+void Engine::Step()
+{
+    Step(desc.fixedDeltaTime);
+}
+
+void Engine::Step(float frameTime)
+{
+    float step = frameTime;
+    if (!(step > 0.0f))  // also catches NaN
+    {
+        step = 0.0f;
+    }
+    step = std::min(step, desc.maxDeltaTime);
+
+    time.frameCount += 1;
+    time.unscaledDeltaTime = step;
+    time.deltaTime = step * time.timeScale;
+    time.unscaledTime += static_cast<double>(step);
+    time.gameTime += static_cast<double>(time.deltaTime);
+    routines.SetClock(time.frameCount, time.gameTime);
+
+    const float dt = time.deltaTime;
+    RunHooks(FramePhase::Input, dt);
+    RunHooks(FramePhase::Collision, dt);
+    RunHooks(FramePhase::Async, dt);
+    RunStarts();
+    RunHooks(FramePhase::Start, dt);
+    RunUpdates(false);
+    RunHooks(FramePhase::Update, dt);
+    routines.ResumeDue(time.frameCount, time.gameTime);
+    RunHooks(FramePhase::Routines, dt);
+    RunHooks(FramePhase::Tweens, dt);
+    RunUpdates(true);
+    RunHooks(FramePhase::LateUpdate, dt);
+    RunEndOfFrame();
+    RunHooks(FramePhase::EndOfFrame, dt);
+    RunHooks(FramePhase::Render, dt);
+}
+
+void Engine::SetTimeScale(float scale)
+{
+    time.timeScale = scale > 0.0f ? scale : 0.0f;
+}
+
+FrameHookId Engine::AddFrameHook(FramePhase phase, FrameHook hook)
+{
+    const std::uint64_t id = nextHookId++;
+    hooks[static_cast<std::size_t>(phase)].push_back({id, std::move(hook)});
+    return FrameHookId{id};
+}
+
+void Engine::RemoveFrameHook(FrameHookId id)
+{
+    for (auto& phase : hooks)
+    {
+        for (HookEntry& entry : phase)
+        {
+            if (entry.id == id.id)
+            {
+                // Emptied, not erased: the step running it may be walking
+                // this list. RunHooks sweeps it.
+                entry.hook = nullptr;
+            }
+        }
+    }
+}
+
+SceneObject* Engine::FindObject(std::string_view name, bool includeInactive) const
+{
+    SceneObject* found = nullptr;
+    WalkLoadedObjects(
+        [&](const SceneObject& object)
+        {
+            if (object.IsBeingDestroyed() || (!includeInactive && !object.ActiveInHierarchy()))
+            {
+                return SceneObject::Walk::Over;
+            }
+            if (object.Name() == name)
+            {
+                found = const_cast<SceneObject*>(&object);
+                return SceneObject::Walk::Stop;
+            }
+            return SceneObject::Walk::Into;
+        });
+    return found;
+}
+
+void Engine::FlushDestruction()
+{
+    RunEndOfFrame();
+}
+
+void Engine::RunHooks(FramePhase phase, float deltaTime)
+{
+    auto& list = hooks[static_cast<std::size_t>(phase)];
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (list[i].hook)
+        {
+            // A copy: the hook may add hooks, which can move the list.
+            FrameHook hook = list[i].hook;
+            hook(deltaTime);
+        }
+    }
+    std::erase_if(list, [](const HookEntry& entry) { return !entry.hook; });
+}
+
+void Engine::RunStarts()
+{
+    // A Start may enable further components; they start in this same step,
+    // so that they still get their Update this frame.
+    while (!pendingStarts.empty())
+    {
+        auto batch = std::move(pendingStarts);
+        pendingStarts.clear();
+        for (const Ref<Component>& ref : batch)
+        {
+            Component* component = ref.Get();
+            if (component == nullptr)
+            {
+                continue;
+            }
+            component->startQueued = false;
+            if (component->started || !component->inEffect || component->IsBeingDestroyed())
+            {
+                continue;
+            }
+            component->started = true;
+            component->Start();
+        }
+    }
+}
+
+void Engine::RunUpdates(bool late)
+{
+    // Snapshot first: hooks may create, move or destroy objects, and only
+    // components that were there when the step began take part in it.
+    walkBuffer.clear();
+    WalkLoadedObjects(
+        [&](const SceneObject& object)
+        {
+            if (!object.ActiveInHierarchy())
+            {
+                return SceneObject::Walk::Over;
+            }
+            for (const auto& component : object.components)
+            {
+                if (component->started && component->inEffect)
+                {
+                    walkBuffer.push_back(component.get());
+                }
+            }
+            return SceneObject::Walk::Into;
+        });
+    // Nothing is deleted before the end-of-frame step, so the pointers hold;
+    // each component's state is read again in case an earlier hook changed it.
+    std::vector<Component*> batch;
+    batch.swap(walkBuffer);
+    for (Component* component : batch)
+    {
+        if (!component->inEffect || component->IsBeingDestroyed())
+        {
+            continue;
+        }
+        if (late)
+        {
+            component->LateUpdate();
+        }
+        else
+        {
+            component->Update();
+        }
+    }
+    batch.clear();
+    walkBuffer.swap(batch);
+}
+
+void Engine::RunEndOfFrame()
+{
+    for (int round = 0; !pendingComponentDestroys.empty() || !pendingObjectDestroys.empty();
+         ++round)
+    {
+        if (round == MAX_DESTRUCTION_ROUNDS)
+        {
+            Debug::LogError(
+                "Destruction keeps asking for more destruction; the rest waits a frame");
+            break;
+        }
+        auto components = std::move(pendingComponentDestroys);
+        pendingComponentDestroys.clear();
+        auto objects = std::move(pendingObjectDestroys);
+        pendingObjectDestroys.clear();
+        for (const Ref<Component>& ref : components)
+        {
+            if (Component* component = ref.Get())
+            {
+                DestroyComponentNow(*component);
+            }
+        }
+        for (const Ref<SceneObject>& ref : objects)
+        {
+            if (SceneObject* object = ref.Get())
+            {
+                DestroyObjectNow(*object);
+            }
+        }
+    }
+    scenes.FinishPending(time.frameCount);
+}
+
+void Engine::Destroy(SceneObject& object)
+{
+    if (object.destroyRequested)
+    {
+        return;
+    }
+    object.destroyRequested = true;
+    pendingObjectDestroys.push_back(Ref<SceneObject>(object));
+    // Routines stop at once: a routine must not act for something that is
+    // on its way out.
+    std::vector<SceneObject*> doomed;
+    object.CollectHierarchy(doomed);
+    for (SceneObject* each : doomed)
+    {
+        for (std::size_t i = 0; i < each->components.size(); ++i)
+        {
+            each->components[i]->StopAllRoutines();
+        }
+    }
+}
+
+void Engine::Destroy(Component& component)
+{
+    if (component.destroyRequested)
+    {
+        return;
+    }
+    component.destroyRequested = true;
+    pendingComponentDestroys.push_back(Ref<Component>(component));
+    component.StopAllRoutines();
+}
+
+void Engine::QueueStart(Component& component)
+{
+    if (component.startQueued)
+    {
+        return;
+    }
+    component.startQueued = true;
+    pendingStarts.push_back(Ref<Component>(component));
+}
+
+void Engine::DestroyComponentNow(Component& component)
+{
+    if (component.destroyed)
+    {
+        return;
+    }
+    SceneObject& object = component.GetObject();
+    component.destroyed = true;
+    if (component.inEffect)
+    {
+        component.inEffect = false;
+        component.OnDisable();
+    }
+    component.StopAllRoutines();
+    if (component.awakened)
+    {
+        component.OnDestroy();
+    }
+    auto& list = object.components;
+    auto at = std::find_if(list.begin(), list.end(),
+                           [&](const auto& candidate) { return candidate.get() == &component; });
+    if (at != list.end())
+    {
+        std::unique_ptr<Component> gone = std::move(*at);
+        list.erase(at);
+    }
+}
+
+void Engine::DestroyObjectNow(SceneObject& root)
+{
+    if (root.destroyed)
+    {
+        return;
+    }
+    std::vector<SceneObject*> objects;
+    root.CollectHierarchy(objects);
+    // Mark the whole hierarchy first so that no hook below can wake any of it.
+    for (SceneObject* object : objects)
+    {
+        object->destroyed = true;
+        object->destroyRequested = true;
+        object->activeInHierarchy = false;
+    }
+    // Every OnDisable before any OnDestroy: a disable hook may still talk to
+    // a sibling.
+    for (SceneObject* object : objects)
+    {
+        for (std::size_t i = 0; i < object->components.size(); ++i)
+        {
+            Component& component = *object->components[i];
+            if (component.inEffect)
+            {
+                component.inEffect = false;
+                component.OnDisable();
+            }
+        }
+    }
+    for (SceneObject* object : objects)
+    {
+        for (std::size_t i = 0; i < object->components.size(); ++i)
+        {
+            Component& component = *object->components[i];
+            component.StopAllRoutines();
+            component.destroyed = true;
+            if (component.awakened)
+            {
+                component.OnDestroy();
+            }
+        }
+    }
+    auto& siblings = root.SiblingList();
+    auto at = std::find_if(siblings.begin(), siblings.end(),
+                           [&](const auto& candidate) { return candidate.get() == &root; });
+    if (at != siblings.end())
+    {
+        std::unique_ptr<SceneObject> gone = std::move(*at);
+        siblings.erase(at);
+    }
+}
+
+void Engine::DestroyAllIn(Scene& scene)
+{
+    // Hooks may make new objects in the scene as it goes; they go too.
+    for (int round = 0; !scene.roots.empty() && round < MAX_DESTRUCTION_ROUNDS; ++round)
+    {
+        for (SceneObject* root : scene.GetRootObjects())
+        {
+            DestroyObjectNow(*root);
+        }
+    }
+    scene.roots.clear();
+    scene.loaded = false;
+}
+
+SceneManager& Scenes()
+{
+    return Engine::Current()->Scenes();
+}
+
+SceneObject* FindObject(std::string_view name, bool includeInactive)
+{
+    return Engine::Current()->FindObject(name, includeInactive);
+}
+
+}  // namespace ks

@@ -1,0 +1,225 @@
+#include "platform/engine/scene_object.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+
+namespace ks
+{
+
+SceneObject& SceneObject::Create(const ObjectDesc& desc)
+{
+    Engine* engine = Engine::Current();
+    assert(engine != nullptr && "SceneObject::Create needs a live Engine");
+    Scene* scene = desc.scene;
+    if (desc.parent != nullptr)
+    {
+        scene = &desc.parent->GetObject().GetScene();
+    }
+    else if (scene == nullptr)
+    {
+        scene = &engine->Scenes().ActiveOrNewScene();
+    }
+    std::unique_ptr<SceneObject> made(new SceneObject(*engine, *scene, desc));
+    SceneObject& object = *made;
+    if (desc.parent != nullptr)
+    {
+        SceneObject& parentObject = desc.parent->GetObject();
+        object.parent = &parentObject;
+        parentObject.children.push_back(std::move(made));
+    }
+    else
+    {
+        scene->roots.push_back(std::move(made));
+    }
+    object.activeInHierarchy = object.ComputeActiveInHierarchy();
+    return object;
+}
+
+SceneObject::SceneObject(Engine& e, Scene& s, const ObjectDesc& desc)
+    : engine(&e),
+      scene(&s),
+      name(desc.name),
+      activeSelf(desc.active),
+      building(desc.deferLifecycle),
+      transform(*this)
+{
+    SetLayer(desc.layer);
+    transform.localPosition = desc.localPosition;
+    transform.localRotation = desc.localRotation;
+    transform.localScale = desc.localScale;
+}
+
+SceneObject::~SceneObject()
+{
+    // Children first, then components: a component's destructor may still
+    // look at its own object, never at a deleted parent.
+    children.clear();
+    components.clear();
+}
+
+void SceneObject::SetLayer(int value)
+{
+    if (value < 0 || value >= LAYER_COUNT)
+    {
+        Debug::LogError("Object \"" + name + "\": layer " + std::to_string(value) +
+                        " is outside 0.." + std::to_string(LAYER_COUNT - 1));
+        return;
+    }
+    layer = value;
+}
+
+void SceneObject::SetActive(bool value)
+{
+    if (activeSelf == value)
+    {
+        return;
+    }
+    activeSelf = value;
+    RefreshHierarchy();
+}
+
+bool SceneObject::IsBeingDestroyed() const
+{
+    for (const SceneObject* object = this; object != nullptr; object = object->parent)
+    {
+        if (object->destroyRequested)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component)
+{
+    assert(component != nullptr && component->owner == nullptr);
+    Component& added = *component;
+    added.owner = this;
+    components.push_back(std::move(component));
+    RefreshComponent(added);
+    return added;
+}
+
+void SceneObject::CompleteBuild()
+{
+    if (!building)
+    {
+        return;
+    }
+    building = false;
+    RefreshHierarchy();
+}
+
+bool SceneObject::ComputeActiveInHierarchy() const
+{
+    if (!activeSelf || building || destroyed)
+    {
+        return false;
+    }
+    if (parent != nullptr)
+    {
+        return parent->activeInHierarchy;
+    }
+    return scene->IsLoaded();
+}
+
+void SceneObject::CollectHierarchy(std::vector<SceneObject*>& into)
+{
+    into.push_back(this);
+    for (const auto& child : children)
+    {
+        child->CollectHierarchy(into);
+    }
+}
+
+void SceneObject::RefreshHierarchy()
+{
+    // First settle every flag, so that a hook sees the whole hierarchy in
+    // its new state; then call the hooks on a snapshot of the objects, since
+    // hooks may add, move or deactivate objects. Each refresh re-reads the
+    // current state, so nested changes made by hooks are never undone.
+    std::vector<SceneObject*> objects;
+    CollectHierarchy(objects);
+    for (SceneObject* object : objects)
+    {
+        object->activeInHierarchy = object->ComputeActiveInHierarchy();
+    }
+    for (SceneObject* object : objects)
+    {
+        for (std::size_t i = 0; i < object->components.size(); ++i)
+        {
+            object->RefreshComponent(*object->components[i]);
+        }
+        if (!object->activeInHierarchy)
+        {
+            for (std::size_t i = 0; i < object->components.size(); ++i)
+            {
+                object->components[i]->StopAllRoutines();
+            }
+        }
+    }
+}
+
+void SceneObject::RefreshComponent(Component& component)
+{
+    if (component.destroyed)
+    {
+        return;
+    }
+    if (activeInHierarchy && !component.awakened)
+    {
+        component.awakened = true;
+        component.Awake();
+    }
+    const bool wanted =
+        component.awakened && component.enabled && activeInHierarchy && !component.destroyed;
+    if (wanted && !component.inEffect)
+    {
+        component.inEffect = true;
+        if (!component.started)
+        {
+            engine->QueueStart(component);
+        }
+        component.OnEnable();
+    }
+    else if (!wanted && component.inEffect)
+    {
+        component.inEffect = false;
+        component.OnDisable();
+    }
+}
+
+void SceneObject::SetSceneRecursive(Scene& value)
+{
+    scene = &value;
+    for (const auto& child : children)
+    {
+        child->SetSceneRecursive(value);
+    }
+}
+
+std::vector<std::unique_ptr<SceneObject>>& SceneObject::SiblingList()
+{
+    return parent != nullptr ? parent->children : scene->roots;
+}
+
+void Destroy(SceneObject& object)
+{
+    object.GetEngine().Destroy(object);
+}
+
+void Destroy(Component& component)
+{
+    component.GetObject().GetEngine().Destroy(component);
+}
+
+void DontDestroyOnLoad(SceneObject& object)
+{
+    object.GetEngine().Scenes().KeepAlive(object);
+}
+
+}  // namespace ks

@@ -1,0 +1,400 @@
+#include "platform/engine/engine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/engine_fixture.h"
+#include "support/lifecycle_trace.h"
+
+namespace ks
+{
+namespace
+{
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::TraceProbe;
+
+class EngineLifecycle : public ks::testing::EngineFixture
+{
+protected:
+    TraceProbe& Probe(SceneObject& object) { return object.AddComponent<TraceProbe>(trace); }
+
+    std::vector<std::string> trace;
+};
+
+TEST_F(EngineLifecycle, OneComponentFromCreationToDestruction)
+{
+    SceneObject& a = SceneObject::Create("A");
+    Probe(a);
+    trace.push_back("--frame 1");
+    Frames(1);
+    trace.push_back("--frame 2");
+    Frames(1);
+    a.SetActive(false);
+    a.SetActive(true);
+    Destroy(a);
+    trace.push_back("--frame 3");
+    Frames(1);
+
+    EXPECT_THAT(trace,
+                ElementsAre("A.Awake", "A.OnEnable", "--frame 1", "A.Start", "A.Update",
+                            "A.LateUpdate", "--frame 2", "A.Update", "A.LateUpdate", "A.OnDisable",
+                            "A.OnEnable", "--frame 3", "A.OnDisable", "A.OnDestroy"));
+}
+
+TEST_F(EngineLifecycle, ObjectCreatedDuringUpdateStartsNextFrame)
+{
+    TraceProbe& a = Probe(SceneObject::Create("A"));
+    a.onUpdate = [&]
+    {
+        if (Time::FrameCount() == 1)
+        {
+            Probe(SceneObject::Create("B"));
+        }
+    };
+    trace.push_back("--frame 1");
+    Frames(1);
+    trace.push_back("--frame 2");
+    Frames(1);
+
+    EXPECT_THAT(trace, ElementsAre("A.Awake", "A.OnEnable", "--frame 1", "A.Start", "A.Update",
+                                   "B.Awake", "B.OnEnable", "A.LateUpdate", "--frame 2", "B.Start",
+                                   "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"));
+}
+
+TEST_F(EngineLifecycle, ComponentStartedDuringStartRunsThisFrame)
+{
+    TraceProbe& a = Probe(SceneObject::Create("A"));
+    SceneObject& b = SceneObject::Create({.name = "B", .active = false});
+    Probe(b);
+    a.onStart = [&] { b.SetActive(true); };
+    Frames(1);
+
+    EXPECT_THAT(trace,
+                ElementsAre("A.Awake", "A.OnEnable", "A.Start", "B.Awake", "B.OnEnable", "B.Start",
+                            "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"));
+}
+
+TEST_F(EngineLifecycle, ActivationDuringAwakeWakesTheOtherObjectFirst)
+{
+    SceneObject& c = SceneObject::Create({.name = "C", .active = false});
+    Probe(c);
+    SceneObject& a = SceneObject::Create({.name = "A", .deferLifecycle = true});
+    TraceProbe& probe = Probe(a);
+    probe.onAwake = [&] { c.SetActive(true); };
+    a.CompleteBuild();
+
+    EXPECT_THAT(trace, ElementsAre("A.Awake", "C.Awake", "C.OnEnable", "A.OnEnable"));
+}
+
+TEST_F(EngineLifecycle, DeactivatingItselfDuringAwakeSkipsOnEnable)
+{
+    SceneObject& a = SceneObject::Create({.name = "A", .deferLifecycle = true});
+    Probe(a).onAwake = [&] { a.SetActive(false); };
+    Probe(a);
+    a.CompleteBuild();
+    Frames(1);
+    a.SetActive(true);
+    Frames(1);
+
+    // The second probe is awakened only when the object is active again.
+    EXPECT_THAT(trace,
+                ElementsAre("A.Awake", "A.OnEnable", "A.Awake", "A.OnEnable", "A.Start", "A.Start",
+                            "A.Update", "A.Update", "A.LateUpdate", "A.LateUpdate"));
+}
+
+TEST_F(EngineLifecycle, DestructionDuringUpdateSkipsTheRestOfTheFrame)
+{
+    TraceProbe& a = Probe(SceneObject::Create("A"));
+    SceneObject& b = SceneObject::Create("B");
+    Probe(b);
+    Frames(1);
+    trace.clear();
+    a.onUpdate = [&] { Destroy(b); };
+    Frames(1);
+
+    EXPECT_THAT(trace, ElementsAre("A.Update", "A.LateUpdate", "B.OnDisable", "B.OnDestroy"));
+}
+
+TEST_F(EngineLifecycle, ComponentAddedToInactiveObjectWaitsForActivation)
+{
+    SceneObject& a = SceneObject::Create({.name = "A", .active = false});
+    Probe(a);
+    Frames(2);
+    EXPECT_THAT(trace, IsEmpty());
+
+    a.SetActive(true);
+    Frames(1);
+    EXPECT_THAT(trace, ElementsAre("A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"));
+}
+
+TEST_F(EngineLifecycle, DisablingDuringOnEnableHoldsBackStart)
+{
+    SceneObject& a = SceneObject::Create({.name = "A", .deferLifecycle = true});
+    TraceProbe& probe = Probe(a);
+    probe.onEnable = [&]
+    {
+        if (Time::FrameCount() == 0)
+        {
+            probe.SetEnabled(false);
+        }
+    };
+    a.CompleteBuild();
+    Frames(1);
+    trace.push_back("--enable");
+    probe.SetEnabled(true);
+    Frames(1);
+
+    EXPECT_THAT(trace, ElementsAre("A.Awake", "A.OnEnable", "A.OnDisable", "--enable", "A.OnEnable",
+                                   "A.Start", "A.Update", "A.LateUpdate"));
+}
+
+TEST_F(EngineLifecycle, DisabledComponentIsAwakenedButNotEnabled)
+{
+    SceneObject& a = SceneObject::Create({.name = "A", .deferLifecycle = true});
+    Probe(a).SetEnabled(false);
+    a.CompleteBuild();
+    Frames(1);
+
+    EXPECT_THAT(trace, ElementsAre("A.Awake"));
+}
+
+TEST_F(EngineLifecycle, DestroyingAHierarchyDisablesAllBeforeDestroyingAny)
+{
+    SceneObject& parent = SceneObject::Create("P");
+    SceneObject& child = SceneObject::Create({.name = "C", .parent = &parent.GetTransform()});
+    SceneObject& inactive =
+        SceneObject::Create({.name = "I", .parent = &parent.GetTransform(), .active = false});
+    Probe(parent);
+    Probe(child);
+    Probe(inactive);
+    Frames(1);
+    trace.clear();
+    Ref<SceneObject> childRef = child;
+    Destroy(parent);
+    EXPECT_TRUE(childRef.IsAlive()) << "destruction waits for the end of the frame";
+    Frames(1);
+
+    // The never-activated object was never awakened, so it gets no OnDestroy.
+    EXPECT_THAT(trace, ElementsAre("P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"));
+    EXPECT_FALSE(childRef.IsAlive());
+}
+
+TEST_F(EngineLifecycle, DestroyingOneComponentKeepsTheObject)
+{
+    SceneObject& a = SceneObject::Create("A");
+    TraceProbe& first = a.AddComponent<TraceProbe>(trace, "First");
+    a.AddComponent<TraceProbe>(trace, "Second");
+    Frames(1);
+    trace.clear();
+    Ref<Component> firstRef = first;
+    Destroy(first);
+    EXPECT_EQ(a.GetComponent<TraceProbe>(), a.GetComponents<TraceProbe>().front());
+    EXPECT_EQ(a.GetComponents<TraceProbe>().size(), 1u)
+        << "a component being destroyed is not found";
+    Frames(1);
+
+    EXPECT_THAT(trace, ElementsAre("Second.Update", "Second.LateUpdate", "First.OnDisable",
+                                   "First.OnDestroy"));
+    EXPECT_FALSE(firstRef.IsAlive());
+    EXPECT_EQ(a.ComponentCount(), 1u);
+}
+
+TEST_F(EngineLifecycle, DestructionAskedForDuringOnDestroyHappensInTheSameFrame)
+{
+    TraceProbe& a = Probe(SceneObject::Create("A"));
+    SceneObject& b = SceneObject::Create("B");
+    Probe(b);
+    a.onDestroy = [&] { Destroy(b); };
+    Destroy(a.GetObject());
+    Frames(1);
+
+    EXPECT_THAT(trace, ElementsAre("A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "B.Start",
+                                   "B.Update", "B.LateUpdate", "A.OnDisable", "A.OnDestroy",
+                                   "B.OnDisable", "B.OnDestroy"));
+}
+
+TEST_F(EngineLifecycle, DeferredBuildAwakensTheWholeHierarchyInOrder)
+{
+    SceneObject& root = SceneObject::Create({.name = "Root", .deferLifecycle = true});
+    SceneObject& child = SceneObject::Create({.name = "Child", .parent = &root.GetTransform()});
+    Probe(child);
+    Probe(root);
+    EXPECT_THAT(trace, IsEmpty());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+
+    root.CompleteBuild();
+    EXPECT_THAT(trace, ElementsAre("Root.Awake", "Root.OnEnable", "Child.Awake", "Child.OnEnable"));
+}
+
+TEST_F(EngineLifecycle, EngineTeardownDestroysEverything)
+{
+    std::vector<std::string> outer;
+    {
+        Engine inner;
+        EXPECT_EQ(Engine::Current(), &inner);
+        SceneObject::Create("Kept").AddComponent<TraceProbe>(outer);
+        DontDestroyOnLoad(*inner.FindObject("Kept"));
+        SceneObject::Create("Plain").AddComponent<TraceProbe>(outer);
+    }
+    EXPECT_EQ(Engine::Current(), &engine);
+    EXPECT_THAT(outer, ElementsAre("Kept.Awake", "Kept.OnEnable", "Plain.Awake", "Plain.OnEnable",
+                                   "Plain.OnDisable", "Plain.OnDestroy", "Kept.OnDisable",
+                                   "Kept.OnDestroy"));
+}
+
+class EngineFrame : public ks::testing::EngineFixture
+{
+protected:
+    std::vector<std::string> trace;
+};
+
+TEST_F(EngineFrame, StepsRunInTheirDocumentedOrder)
+{
+    const std::pair<FramePhase, const char*> phases[] = {
+        {FramePhase::Render, "render"},           {FramePhase::Input, "input"},
+        {FramePhase::Collision, "collision"},     {FramePhase::Async, "async"},
+        {FramePhase::Start, "after start"},       {FramePhase::Update, "after update"},
+        {FramePhase::Routines, "after routines"}, {FramePhase::Tweens, "tweens"},
+        {FramePhase::LateUpdate, "after late"},   {FramePhase::EndOfFrame, "after end"},
+    };
+    for (const auto& [phase, label] : phases)
+    {
+        engine.AddFrameHook(phase, [this, label](float) { trace.push_back(label); });
+    }
+    TraceProbe& a = SceneObject::Create("A").AddComponent<TraceProbe>(trace);
+    SceneObject& b = SceneObject::Create("B");
+    b.AddComponent<TraceProbe>(trace);
+    a.StartRoutine(
+        [](std::vector<std::string>& into) -> Routine
+        {
+            co_await NextFrame();
+            into.push_back("routine resumed");
+        }(trace));
+    a.onUpdate = [&] { Destroy(b); };
+    SceneObject::Create("C").AddComponent<TraceProbe>(trace);
+    trace.clear();
+    Frames(1);
+
+    EXPECT_THAT(
+        trace, ElementsAre("input", "collision", "async", "A.Start", "B.Start", "C.Start",
+                           "after start", "A.Update", "C.Update", "after update", "routine resumed",
+                           "after routines", "tweens", "A.LateUpdate", "C.LateUpdate", "after late",
+                           "B.OnDisable", "B.OnDestroy", "after end", "render"));
+}
+
+TEST_F(EngineFrame, HooksAddedOrRemovedDuringAStepTakeEffectNextFrame)
+{
+    FrameHookId second;
+    FrameHookId first = engine.AddFrameHook(
+        FramePhase::Input,
+        [&](float)
+        {
+            trace.push_back("first");
+            engine.RemoveFrameHook(second);
+            engine.AddFrameHook(FramePhase::Input, [&](float) { trace.push_back("late"); });
+        });
+    second = engine.AddFrameHook(FramePhase::Input, [&](float) { trace.push_back("second"); });
+    Frames(1);
+    engine.RemoveFrameHook(first);
+    Frames(1);
+
+    EXPECT_THAT(trace, ElementsAre("first", "late"));
+}
+
+struct ClampCase
+{
+    float frameTime;
+    float expected;
+};
+
+class EngineClock : public ::testing::TestWithParam<ClampCase>
+{
+};
+
+TEST_P(EngineClock, FrameTimeIsClampedIntoZeroToMax)
+{
+    Engine engine({.fixedDeltaTime = 0.02f, .maxDeltaTime = 0.05f});
+    engine.Step(GetParam().frameTime);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), GetParam().expected);
+    EXPECT_DOUBLE_EQ(Time::GameTime(), static_cast<double>(GetParam().expected));
+    EXPECT_EQ(Time::FrameCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineClock,
+                         ::testing::Values(ClampCase{0.01f, 0.01f}, ClampCase{0.05f, 0.05f},
+                                           ClampCase{3.0f, 0.05f}, ClampCase{-1.0f, 0.0f},
+                                           ClampCase{std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                                           ClampCase{std::numeric_limits<float>::infinity(),
+                                                     0.05f}));
+
+TEST_F(EngineFrame, TimeScaleScalesDeltaAndGameTimeButNotUnscaled)
+{
+    Frames(2);
+    Time::SetTimeScale(0.5f);
+    Frames(2);
+
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.5f / 60.0f);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 1.0f / 60.0f);
+    EXPECT_NEAR(Time::GameTime(), 3.0 / 60.0, 1e-6);
+    EXPECT_NEAR(Time::UnscaledTime(), 4.0 / 60.0, 1e-6);
+    EXPECT_EQ(Time::FrameCount(), 4u);
+}
+
+class Marker : public Component
+{
+};
+
+class OtherMarker : public Marker
+{
+};
+
+TEST_F(EngineFrame, FindingFollowsSceneThenHierarchyOrder)
+{
+    Scene& first = engine.Scenes().CreateScene("First");
+    Scene& second = engine.Scenes().CreateScene("Second");
+    // Made out of order: the order found is the scenes' and hierarchies'.
+    SceneObject& s2 = SceneObject::Create({.name = "s2", .scene = &second});
+    SceneObject& f1 = SceneObject::Create({.name = "f1", .scene = &first});
+    SceneObject& f1child = SceneObject::Create({.name = "f1child", .parent = &f1.GetTransform()});
+    SceneObject& f2 = SceneObject::Create({.name = "f2", .scene = &first});
+    SceneObject& hidden = SceneObject::Create({.name = "hidden", .scene = &first, .active = false});
+    SceneObject& kept = SceneObject::Create({.name = "kept", .scene = &second});
+    SceneObject& doomed = SceneObject::Create({.name = "doomed", .scene = &first});
+    DontDestroyOnLoad(kept);
+    for (SceneObject* object : {&s2, &f2, &f1child, &f1, &hidden, &kept, &doomed})
+    {
+        object->AddComponent<Marker>();
+    }
+    f1.AddComponent<OtherMarker>();
+    Destroy(doomed);
+
+    auto names = [](const std::vector<Marker*>& found)
+    {
+        std::vector<std::string> result;
+        for (const Marker* marker : found)
+        {
+            result.push_back(marker->Name());
+        }
+        return result;
+    };
+    EXPECT_THAT(names(engine.FindAllOfType<Marker>()),
+                ElementsAre("f1", "f1", "f1child", "f2", "s2", "kept"));
+    EXPECT_THAT(names(FindAllOfType<Marker>(true)),
+                ElementsAre("f1", "f1", "f1child", "f2", "hidden", "s2", "kept"));
+    EXPECT_EQ(FindFirstOfType<Marker>(), f1.GetComponent<Marker>());
+    EXPECT_EQ(FindFirstOfType<OtherMarker>(), f1.GetComponent<OtherMarker>());
+    EXPECT_EQ(FindObject("f1child"), &f1child);
+    EXPECT_EQ(FindObject("hidden"), nullptr);
+    EXPECT_EQ(FindObject("hidden", true), &hidden);
+    EXPECT_EQ(FindObject("doomed", true), nullptr);
+}
+
+}  // namespace
+}  // namespace ks
