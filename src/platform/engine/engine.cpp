@@ -265,6 +265,7 @@ void Engine::Destroy(SceneObject& object)
         return;
     }
     object.destroyRequested = true;
+    object.SetDoomedRecursive(true);
     pendingObjectDestroys.push_back(Ref<SceneObject>(object));
     // Routines stop at once: a routine must not act for something that is
     // on its way out.
@@ -340,7 +341,7 @@ void Engine::DestroyObjectNow(SceneObject& root)
     for (SceneObject* object : objects)
     {
         object->destroyed = true;
-        object->destroyRequested = true;
+        object->doomed = true;
         object->activeInHierarchy = false;
     }
     // Every OnDisable before any OnDestroy: a disable hook may still talk to

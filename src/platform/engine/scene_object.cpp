@@ -29,6 +29,7 @@ SceneObject& SceneObject::Create(const ObjectDesc& desc)
     {
         SceneObject& parentObject = desc.parent->GetObject();
         object.parent = &parentObject;
+        object.doomed = parentObject.doomed;
         parentObject.children.push_back(std::move(made));
     }
     else
@@ -80,18 +81,6 @@ void SceneObject::SetActive(bool value)
     }
     activeSelf = value;
     RefreshHierarchy();
-}
-
-bool SceneObject::IsBeingDestroyed() const
-{
-    for (const SceneObject* object = this; object != nullptr; object = object->parent)
-    {
-        if (object->destroyRequested)
-        {
-            return true;
-        }
-    }
-    return false;
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component)
@@ -199,6 +188,17 @@ void SceneObject::SetSceneRecursive(Scene& value)
     for (const auto& child : children)
     {
         child->SetSceneRecursive(value);
+    }
+}
+
+void SceneObject::SetDoomedRecursive(bool parentDoomed)
+{
+    // Kept per object so that the frame's walks test it without climbing
+    // the parent chain for every component.
+    doomed = destroyRequested || parentDoomed;
+    for (const auto& child : children)
+    {
+        child->SetDoomedRecursive(doomed);
     }
 }
 

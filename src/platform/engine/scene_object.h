@@ -82,7 +82,7 @@ public:
     void SetActive(bool value);
     // True from the moment ks::Destroy asks for this object (or an ancestor)
     // to go until it is deleted at the end of the frame.
-    bool IsBeingDestroyed() const;
+    bool IsBeingDestroyed() const { return doomed; }
 
     // Adds a component; it is awakened at once when this object is active
     // in the hierarchy (and its build is complete), else at first activation.
@@ -139,6 +139,7 @@ private:
     void RefreshComponent(Component& component);
     void CollectHierarchy(std::vector<SceneObject*>& into);
     void SetSceneRecursive(Scene& value);
+    void SetDoomedRecursive(bool parentDoomed);
     std::vector<std::unique_ptr<SceneObject>>& SiblingList();
 
     Engine* engine;
@@ -149,7 +150,8 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = false;
     bool building = false;
-    bool destroyRequested = false;
+    bool destroyRequested = false;  // ks::Destroy was called on this very object
+    bool doomed = false;            // it or an ancestor is to be destroyed
     bool destroyed = false;
     Transform transform;
     std::vector<std::unique_ptr<Component>> components;

@@ -249,6 +249,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     {
         owner->scene->roots.push_back(std::move(moving));
     }
+    owner->SetDoomedRecursive(target != nullptr && target->doomed);
     MarkStale();
     if (worldPositionStays)
     {

@@ -186,6 +186,26 @@ TEST_F(EngineLifecycle, DestroyingAHierarchyDisablesAllBeforeDestroyingAny)
     EXPECT_FALSE(childRef.IsAlive());
 }
 
+TEST_F(EngineLifecycle, MovingOutOfADoomedParentSavesAChildAndMovingInDoomsIt)
+{
+    SceneObject& doomed = SceneObject::Create("Doomed");
+    SceneObject& saved = SceneObject::Create({.name = "Saved", .parent = &doomed.GetTransform()});
+    SceneObject& joiner = SceneObject::Create("Joiner");
+    Probe(saved);
+    Probe(joiner);
+    Destroy(doomed);
+    EXPECT_TRUE(saved.IsBeingDestroyed());
+    saved.GetTransform().SetParent(nullptr);
+    joiner.GetTransform().SetParent(&doomed.GetTransform());
+    EXPECT_FALSE(saved.IsBeingDestroyed());
+    EXPECT_TRUE(joiner.IsBeingDestroyed());
+    trace.clear();
+    Frames(1);
+
+    EXPECT_THAT(trace, ElementsAre("Saved.Start", "Saved.Update", "Saved.LateUpdate",
+                                   "Joiner.OnDisable", "Joiner.OnDestroy"));
+}
+
 TEST_F(EngineLifecycle, DestroyingOneComponentKeepsTheObject)
 {
     SceneObject& a = SceneObject::Create("A");
