@@ -30,6 +30,21 @@ function(ks_module name)
   endif()
 endfunction()
 
+# ks_link_whole(TARGET)
+# Links every module library whole into an executable. Components and asset
+# types register themselves from static initialisers in their own .cpp
+# files, which nothing else may reference; a plain static link would drop them.
+function(ks_link_whole target)
+  foreach(module IN ITEMS ks_statemachine ks_platform ks_backends ks_game)
+    if(TARGET ${module})
+      get_target_property(type ${module} TYPE)
+      if(type STREQUAL "STATIC_LIBRARY")
+        set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${module} WHOLE_ARCHIVE)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # ks_test_suite(NAME DIRS dir... DEPS target... [EXCLUDE regex])
 # One GoogleTest binary of every *_test.cpp under the folders; each test is
 # registered with CTest on its own so failures name the exact case.
@@ -49,6 +64,7 @@ function(ks_test_suite name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main ks_warnings)
+  ks_link_whole(${name})
   target_compile_definitions(${name} PRIVATE
     KICKSTAND_ASSETS_DIR="${KICKSTAND_ASSETS_DIR}"
     KICKSTAND_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
