@@ -1,6 +1,10 @@
-// PathDriver: a position carried along straight segments through a list of
-// points, at constant speed along the whole path (the ease maps time to the
-// distance travelled).
+// PathDriver: a position carried through a list of points at constant speed
+// along the whole path (the ease maps time to the distance travelled).
+//
+//     ks::PathOptions options;
+//     options.closed = true;
+//     auto path = std::make_unique<ks::PathDriver>(getPos, setPos, points, options);
+//     manager.Create(std::move(path), 4.0f).SetSpeedBased();   // 4 units/s
 //
 // Waypoint numbering: waypoint 0 is where the target stands when the path
 // begins (read when the delay ends); waypoint k (k >= 1) is point k-1 of the
@@ -14,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -22,11 +27,31 @@
 namespace ks
 {
 
+enum class PathType
+{
+    Linear,      // straight segments between the points
+    CatmullRom,  // a smooth curve through every point
+};
+
+struct PathOptions
+{
+    PathType type = PathType::Linear;
+    // Adds a segment from the last point back to the start.
+    bool closed = false;
+    // A curved path is measured as this many straight pieces per segment,
+    // which keeps its speed even; straight segments are measured exactly.
+    int samplesPerSegment = 10;
+    // Off at 0. Otherwise the target turns to look at the point that lies
+    // this fraction of the whole path further on (needs a rotation setter).
+    float lookAhead = 0.0f;
+};
+
 class PathDriver final : public TweenDriver
 {
 public:
     PathDriver(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter,
-               std::vector<glm::vec3> waypoints, bool isClosed);
+               std::vector<glm::vec3> waypoints, const PathOptions& pathOptions = {},
+               std::function<void(const glm::quat&)> orient = nullptr);
 
     void Begin() override;
     float Length() const override;
@@ -37,14 +62,20 @@ public:
 
 private:
     glm::vec3 PointAt(float distance) const;
+    glm::vec3 CurvePoint(std::size_t segment, float t) const;
+    void Place(float distance);
     void Notify(int waypoint);
 
     std::function<glm::vec3()> get;
     std::function<void(const glm::vec3&)> set;
+    std::function<void(const glm::quat&)> orient;
     std::function<void(int)> onWaypoint;
+    PathOptions options;
     std::vector<glm::vec3> points;  // the list given; waypoints once begun
     std::vector<float> reach;       // distance along the path of each waypoint
-    bool closed;
+    // The measured pieces: distance at each sample and the spot it stands for.
+    std::vector<float> sampleReach;
+    std::vector<glm::vec3> samples;
     bool backward = false;
     int next = 0;  // the next waypoint to report in the current direction
 };

@@ -168,7 +168,7 @@ int TweenManager::KillTweensOf(const void* target, bool complete)
     for (uint32_t index = 0; index < records.size(); ++index)
     {
         const Record& record = records[index];
-        if (record.inUse && !record.killed && record.target.Id == target)
+        if (record.inUse && !record.killed && record.target.id == target)
         {
             Kill(index, complete);
             ++count;
@@ -188,7 +188,7 @@ int TweenManager::RestartTweensOf(const void* target, bool includeDelay)
     for (uint32_t index = 0; index < records.size(); ++index)
     {
         const Record& record = records[index];
-        if (record.inUse && !record.killed && record.parent == NONE && record.target.Id == target)
+        if (record.inUse && !record.killed && record.parent == NONE && record.target.id == target)
         {
             Restart(index, includeDelay);
             ++count;
@@ -284,7 +284,7 @@ float TweenManager::EaseAt(const Record& record, float linear) const
 
 bool TweenManager::TargetAlive(const Record& record) const
 {
-    return !record.target.IsAlive || record.target.IsAlive();
+    return !record.target.isAlive || record.target.isAlive();
 }
 
 void TweenManager::ApplyAt(Record& record, int loop, float fraction)
@@ -518,7 +518,7 @@ void TweenManager::Kill(uint32_t index, bool complete)
 void TweenManager::Rewind(Record& record)
 {
     ++record.run;
-    if (record.begun)
+    if (record.begun && TargetAlive(record))
     {
         record.driver->Rewind(EaseAt(record, 0.0f));
     }
@@ -534,6 +534,11 @@ void TweenManager::Restart(uint32_t index, bool includeDelay)
     Record& record = records[index];
     if (!record.inUse || record.killed)
     {
+        return;
+    }
+    if (!TargetAlive(record))
+    {
+        Kill(index, false);  // rewinding would write through a dead target
         return;
     }
     Rewind(record);

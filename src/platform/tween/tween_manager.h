@@ -34,8 +34,8 @@ namespace ks
 // liveness test checked before every write.
 struct TweenTarget
 {
-    const void* Id = nullptr;
-    std::function<bool()> IsAlive;
+    const void* id = nullptr;
+    std::function<bool()> isAlive;
 };
 
 class TweenManager

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <utility>
@@ -20,9 +23,9 @@ class PathTest : public ::testing::Test
 protected:
     Tween Follow(std::vector<glm::vec3> points, bool closed = false)
     {
-        auto driver = std::make_unique<PathDriver>([this] { return position; },
-                                                   [this](const glm::vec3& p) { position = p; },
-                                                   std::move(points), closed);
+        auto driver = std::make_unique<PathDriver>(
+            [this] { return position; }, [this](const glm::vec3& p) { position = p; },
+            std::move(points), PathOptions{.closed = closed});
         return tweens.Create(std::move(driver), 1.0f)
             .SetSpeedBased()
             .SetEase(Ease::Linear)
@@ -124,6 +127,67 @@ TEST_F(PathTest, OnlyTheStartMakesAnEmptyMove)
     tweens.Advance(0.2f);
     EXPECT_EQ(reached, (std::vector<int>{0, 1}));
     EXPECT_TRUE(completed);
+}
+
+TEST(CurvedPath, PassesEveryPointAtAnEvenSpeed)
+{
+    TweenManager tweens;
+    glm::vec3 position{0.0f};
+    std::vector<int> reached;
+    const std::vector<glm::vec3> points{{4, 0, 0}, {4, 0, 4}, {0, 0, 4}};
+    auto driver = std::make_unique<PathDriver>(
+        [&] { return position; }, [&](const glm::vec3& p) { position = p; }, points,
+        PathOptions{.type = PathType::CatmullRom, .samplesPerSegment = 20});
+    Tween t = tweens.Create(std::move(driver), 1.0f).SetEase(Ease::Linear);
+    // Reported within one step's travel (about 0.13) past each point.
+    t.OnWaypoint(
+        [&](int i)
+        {
+            reached.push_back(i);
+            if (i > 0)
+            {
+                EXPECT_LT(glm::length(position - points[static_cast<std::size_t>(i - 1)]), 0.15f);
+            }
+        });
+    std::vector<float> steps;
+    float widest = 0.0f;
+    for (int i = 0; i < 100; ++i)
+    {
+        const glm::vec3 before = position;
+        tweens.Advance(0.01f);
+        steps.push_back(glm::length(position - before));
+        widest = std::max(widest, position.x);
+    }
+    EXPECT_EQ(reached, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(position, points.back());
+    EXPECT_GT(widest, 4.3f);  // a curve swings out past the corner; straight lines do not
+    const auto [shortest, longest] = std::minmax_element(steps.begin(), steps.end());
+    EXPECT_LT(*longest / *shortest, 1.1f);
+}
+
+TEST(PathLookAhead, FacesAlongThePathOnlyWhenAsked)
+{
+    TweenManager tweens;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    auto make = [&](float lookAhead)
+    {
+        return std::make_unique<PathDriver>(
+            [&] { return position; }, [&](const glm::vec3& p) { position = p; },
+            std::vector<glm::vec3>{{5, 0, 0}, {5, 0, 5}}, PathOptions{.lookAhead = lookAhead},
+            [&](const glm::quat& q) { rotation = q; });
+    };
+    Tween plain = tweens.Create(make(0.0f), 1.0f);
+    tweens.Advance(0.2f);
+    EXPECT_EQ(rotation, glm::quat(1, 0, 0, 0));
+    plain.Kill();
+
+    position = glm::vec3(0.0f);
+    tweens.Create(make(0.05f), 1.0f).SetEase(Ease::Linear);
+    tweens.Advance(0.2f);
+    EXPECT_NEAR((rotation * glm::vec3(0, 0, 1)).x, 1.0f, 1e-4f);
+    tweens.Advance(0.6f);
+    EXPECT_NEAR((rotation * glm::vec3(0, 0, 1)).z, 1.0f, 1e-4f);
 }
 
 }  // namespace
