@@ -4,10 +4,12 @@
 #pragma once
 
 #include "platform/tween/ease.h"
+#include "platform/tween/engine_tweens.h"
 #include "platform/tween/jump_driver.h"
 #include "platform/tween/path_driver.h"
 #include "platform/tween/rotation_driver.h"
 #include "platform/tween/sequence.h"
+#include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_driver.h"
 #include "platform/tween/tween_manager.h"

@@ -4,6 +4,8 @@
 #include <glm/geometric.hpp>
 #include <utility>
 
+#include "platform/math/rotation.h"
+
 namespace ks
 {
 
@@ -103,7 +105,7 @@ void PathDriver::Place(float distance)
     const glm::vec3 toward = PointAt(distance + ahead) - here;
     if (glm::length(toward) > 1e-5f)
     {
-        orient(glm::quatLookAtLH(glm::normalize(toward), glm::vec3(0, 1, 0)));
+        orient(LookRotation(toward));
     }
 }
 

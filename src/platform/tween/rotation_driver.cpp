@@ -5,15 +5,10 @@
 #include <glm/trigonometric.hpp>
 #include <utility>
 
+#include "platform/math/rotation.h"
+
 namespace ks
 {
-
-glm::quat RotationFromEuler(const glm::vec3& degrees)
-{
-    const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
 
 RotateToDriver::RotateToDriver(std::function<glm::quat()> getter,
                                std::function<void(const glm::quat&)> setter, const glm::quat& to)
@@ -56,7 +51,7 @@ float RotateByDriver::Length() const
 
 void RotateByDriver::Apply(float eased, float)
 {
-    const glm::quat step = RotationFromEuler(euler * (eased - applied));
+    const glm::quat step = FromEuler(euler * (eased - applied));
     applied = eased;
     const glm::quat now = get();
     set(glm::normalize(space == RotateSpace::World ? step * now : now * step));

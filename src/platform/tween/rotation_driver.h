@@ -3,8 +3,8 @@
 // RotateToDriver turns to an end rotation the shortest way (spherical
 // interpolation between the start read when the delay ends and the end).
 //
-// RotateByDriver adds a rotation, given as Euler angles in degrees (design's
-// order: Z, then X, then Y), that may exceed 360 degrees. It writes only what
+// RotateByDriver adds a rotation, given as Euler angles in degrees (applied Z,
+// then X, then Y, as everywhere), that may exceed 360 degrees. It writes only what
 // it adds since its last write, on top of whatever the rotation is then, so
 // several rotate-bys on one transform sum, and they add to what other
 // rotation tweens write.
@@ -18,9 +18,6 @@
 
 namespace ks
 {
-
-// Euler angles in degrees to a rotation: q = qY * qX * qZ.
-glm::quat RotationFromEuler(const glm::vec3& degrees);
 
 enum class RotateSpace
 {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/engine/curve.h"
 #include "platform/tween/ease.h"
 
 namespace ks
@@ -39,6 +40,9 @@ public:
     // --- settings; each returns the handle to chain more ---
     Tween& SetDelay(float seconds);
     Tween& SetEase(Ease ease);
+    // A curve over normalised time 0..1, evaluated as its hermite splines;
+    // its values are used as they are (a curve may overshoot 0..1).
+    Tween& SetEase(const AnimationCurve& curve);
     // Any function of linear time 0..1; its result is not clamped.
     Tween& SetEase(std::function<float(float)> ease);
     // count: number of plays (1 = once); -1 loops endlessly.

@@ -33,8 +33,6 @@ std::vector<ManagerSlot>& Slots()
     return slots;
 }
 
-TweenManager* current = nullptr;
-
 }  // namespace
 
 class TweenManager::Busy
@@ -97,20 +95,6 @@ TweenManager::~TweenManager()
     ManagerSlot& mine = Slots()[slot];
     mine.manager = nullptr;
     ++mine.generation;
-    if (current == this)
-    {
-        current = nullptr;
-    }
-}
-
-TweenManager* TweenManager::Current()
-{
-    return current;
-}
-
-void TweenManager::MakeCurrent()
-{
-    current = this;
 }
 
 Tween TweenManager::Create(std::unique_ptr<TweenDriver> driver, float duration, TweenTarget target)
@@ -612,6 +596,11 @@ Tween& Tween::SetEase(Ease ease)
     record->ease = ease;
     record->customEase = nullptr;
     return *this;
+}
+
+Tween& Tween::SetEase(const AnimationCurve& curve)
+{
+    return SetEase([curve](float t) { return curve.Evaluate(t); });
 }
 
 Tween& Tween::SetEase(std::function<float(float)> ease)

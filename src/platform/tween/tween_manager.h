@@ -46,11 +46,6 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // The manager the tween factories use: the one made current last (the
-    // engine makes its own current), or null.
-    static TweenManager* Current();
-    void MakeCurrent();
-
     // A tween of `driver` over `duration` seconds, playing, default ease.
     Tween Create(std::unique_ptr<TweenDriver> driver, float duration, TweenTarget target = {});
     // A value read and written through a getter and setter (float, 2D, 3D

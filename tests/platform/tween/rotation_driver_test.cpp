@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 
+#include "platform/math/rotation.h"
 #include "platform/tween/tween_manager.h"
 
 namespace ks
@@ -33,26 +34,15 @@ protected:
 
     Tween RotateTo(const glm::vec3& euler, float duration)
     {
-        return tweens.Create(
-            std::make_unique<RotateToDriver>([this] { return rotation; },
-                                             [this](const glm::quat& q) { rotation = q; },
-                                             RotationFromEuler(euler)),
-            duration);
+        return tweens.Create(std::make_unique<RotateToDriver>(
+                                 [this] { return rotation; },
+                                 [this](const glm::quat& q) { rotation = q; }, FromEuler(euler)),
+                             duration);
     }
 
     TweenManager tweens;
     glm::quat rotation{1, 0, 0, 0};
 };
-
-TEST_F(RotationTest, EulerOrderIsZThenXThenY)
-{
-    const glm::quat q = RotationFromEuler({30, 90, 45});
-    const glm::quat expected = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) *
-                               glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)) *
-                               glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
-    EXPECT_NEAR(std::abs(glm::dot(q, expected)), 1.0f, 1e-6f);
-    EXPECT_NEAR(Yaw(RotationFromEuler({0, 90, 0})), 90.0f, 1e-4f);
-}
 
 TEST_F(RotationTest, RotateByPastAFullTurnPassesEveryAngle)
 {
@@ -78,23 +68,23 @@ TEST_F(RotationTest, RotateByAddsOnlyWhatItMovedSinceItsLastWrite)
 {
     // Another writer resets the rotation to a lean halfway through: the spin
     // adds its remaining half turn about the world up on top of that.
-    const glm::quat lean = RotationFromEuler({0, 0, 20});
+    const glm::quat lean = FromEuler({0, 0, 20});
     rotation = lean;
     RotateBy({0, 360, 0}, 1.0f).SetEase(Ease::Linear);
     tweens.Advance(0.5f);
     rotation = lean;
     tweens.Advance(0.5f);
-    EXPECT_NEAR(std::abs(glm::dot(rotation, RotationFromEuler({0, 180, 0}) * lean)), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(rotation, FromEuler({0, 180, 0}) * lean)), 1.0f, 1e-5f);
 
     rotation = lean;
     RotateBy({0, 90, 0}, 1.0f, RotateSpace::Local);
     tweens.Advance(1.0f);
-    EXPECT_NEAR(std::abs(glm::dot(rotation, lean * RotationFromEuler({0, 90, 0}))), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(rotation, lean * FromEuler({0, 90, 0}))), 1.0f, 1e-5f);
 }
 
 TEST_F(RotationTest, RotateToTakesTheShortWay)
 {
-    rotation = RotationFromEuler({0, 350, 0});
+    rotation = FromEuler({0, 350, 0});
     RotateTo({0, 10, 0}, 1.0f).SetEase(Ease::Linear);
     tweens.Advance(0.5f);
     EXPECT_NEAR(std::fmod(Yaw(rotation), 360.0f), 0.0f, 1e-3f);
