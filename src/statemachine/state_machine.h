@@ -1,0 +1,260 @@
+// The game's trigger-driven state machine, over an enumeration of states and
+// one of triggers.
+//
+// A machine is flat: one current state at a time. It starts in its initial
+// state without entering it (nothing runs for that state, and leaving it runs
+// nothing either). Each state is configured once with Configure, optionally
+// bound to a controller (state_controller.h); one state may be declared the
+// any-state, whose permitted triggers apply from every state behind the
+// current state's own. Fire requests a transition. Every flow controller of
+// the game sets its machine up the same way:
+//
+//     machine = std::make_unique<StateMachine<States, Triggers>>(States::Default);
+//     machine->Configure(States::Default).Permit(Triggers::Init, States::Init);
+//     machine->Configure(States::AnyState)
+//         .SetAsAnyState()
+//         .Permit(Triggers::ExitRequest, States::Exit);
+//     machine->Configure(States::Init, &initController)
+//         .OnEnter([this] { ShowHint(); })
+//         .Permit(Triggers::Start, States::Game);
+//     machine->Fire(Triggers::Init);
+//
+// One trigger, from state A to state B:
+//   1. not permitted in A (neither A nor the any-state has it): the log line
+//      "'<trigger>' trigger is not configured for '<A>' state." and nothing else;
+//   2. A's targets are looked up: the first whose guard holds wins. When all
+//      of A's guards are false nothing happens, silently, whatever the
+//      any-state permits. Only when A has no targets for the trigger (or one
+//      of A's guards throws) are the any-state's targets looked up instead;
+//   3. A's exit actions, A's controller OnExited(), its answer stored as the
+//      transition's ExitData, A's exit-data action, B's entry actions, B's
+//      entry data builder, B's controller OnEntered(data);
+//   4. currentState() becomes B (it reads A throughout step 3) and the log
+//      line "CURRENT STATE <B>" is written (log_sink.h).
+// A transition back into A runs no exit and no entry work, yet still sets the
+// state and writes the line.
+//
+// Fire from inside a transition (an action, a builder, a guard, a controller)
+// only queues the trigger and returns; queued triggers are processed in the
+// order fired, each after the previous transition is complete, before the
+// outermost Fire returns. Each machine has its own queue.
+//
+// Misuse throws (failures.h). A failure out of an action, builder, controller
+// or any-state guard, or an unconfigured state, leaves Fire at once: what was
+// done stays done, currentState() keeps A when the failure came before step 4,
+// and the triggers still queued are dropped, so the machine takes later
+// triggers normally. A machine must not be destroyed from inside its own Fire.
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "statemachine/action.h"
+#include "statemachine/enum_names.h"
+#include "statemachine/failures.h"
+#include "statemachine/log_sink.h"
+#include "statemachine/state_configuration.h"
+#include "statemachine/state_controller.h"
+#include "statemachine/state_data.h"
+#include "statemachine/state_representation.h"
+#include "statemachine/transition.h"
+#include "statemachine/transition_state.h"
+
+namespace Morvane::StateMachine
+{
+
+template <class TState, class TTrigger>
+class StateMachine
+{
+    static_assert(std::is_enum_v<TState> && std::is_enum_v<TTrigger>,
+                  "states and triggers are enumerations");
+
+public:
+    explicit StateMachine(TState initialState) : current(initialState) {}
+    StateMachine(const StateMachine&) = delete;
+    StateMachine& operator=(const StateMachine&) = delete;
+
+    // The configuration of state, created on the first call; later calls
+    // return the same configuration and ignore controller (the first one
+    // stays). controller may be null and is not owned.
+    IStateConfiguration<TState, TTrigger>& Configure(TState state,
+                                                     IStateController* controller = nullptr);
+
+    // Declares the any-state. Throws StateMachineError
+    // "AnyState already set: <state>" when the machine has one already.
+    void SetAnyState(IStateRepresentation<TState, TTrigger>& stateRepresentation);
+
+    void Fire(TTrigger trigger);
+
+    TState currentState() const { return current; }
+
+    // The triggers the current state accepts: its own in the order first
+    // permitted, then the any-state's that it lacks. Throws like
+    // GetStateRepresentation when the current state is not configured.
+    std::vector<TTrigger> permittedTriggers() const;
+
+    // Throws NotSupportedError
+    // "State <state> is not configured yet so no representation exists for it!"
+    // for a state never configured.
+    IStateRepresentation<TState, TTrigger>& GetStateRepresentation(TState state) const;
+
+    // "Current state: Default | Permitted triggers: Init, ExitRequest, "
+    std::string ToString() const;
+
+private:
+    void Process(TTrigger trigger);
+
+    std::map<TState, std::unique_ptr<IStateConfiguration<TState, TTrigger>>> _stateConfigurations;
+    std::deque<TTrigger> fireQueue;
+    TState current;
+    IStateRepresentation<TState, TTrigger>* anyState = nullptr;
+};
+
+template <class TState, class TTrigger>
+IStateConfiguration<TState, TTrigger>& StateMachine<TState, TTrigger>::Configure(
+    TState state, IStateController* controller)
+{
+    auto& configuration = _stateConfigurations[state];
+    if (!configuration)
+    {
+        configuration =
+            std::make_unique<StateConfiguration<TState, TTrigger>>(*this, state, controller);
+    }
+    return *configuration;
+}
+
+template <class TState, class TTrigger>
+void StateMachine<TState, TTrigger>::SetAnyState(
+    IStateRepresentation<TState, TTrigger>& stateRepresentation)
+{
+    if (anyState != nullptr)
+    {
+        throw StateMachineError("AnyState already set: " + EnumName(anyState->state()));
+    }
+    anyState = &stateRepresentation;
+}
+
+template <class TState, class TTrigger>
+void StateMachine<TState, TTrigger>::Fire(TTrigger trigger)
+{
+    const bool processing = !fireQueue.empty();
+    fireQueue.push_back(trigger);
+    if (processing)
+    {
+        return;
+    }
+    try
+    {
+        while (!fireQueue.empty())
+        {
+            Process(fireQueue.front());
+            fireQueue.pop_front();
+        }
+    }
+    catch (...)
+    {
+        // The failing trigger stays at the head of the queue; left there, it
+        // would make every later Fire look nested and be queued forever.
+        fireQueue.clear();
+        throw;
+    }
+}
+
+template <class TState, class TTrigger>
+std::vector<TTrigger> StateMachine<TState, TTrigger>::permittedTriggers() const
+{
+    std::vector<TTrigger> triggers = GetStateRepresentation(current).permittedTriggers();
+    if (anyState != nullptr)
+    {
+        const std::size_t own = triggers.size();
+        for (TTrigger trigger : anyState->permittedTriggers())
+        {
+            const auto ownEnd = triggers.begin() + static_cast<std::ptrdiff_t>(own);
+            if (std::find(triggers.begin(), ownEnd, trigger) == ownEnd)
+            {
+                triggers.push_back(trigger);
+            }
+        }
+    }
+    return triggers;
+}
+
+template <class TState, class TTrigger>
+IStateRepresentation<TState, TTrigger>& StateMachine<TState, TTrigger>::GetStateRepresentation(
+    TState state) const
+{
+    const auto found = _stateConfigurations.find(state);
+    if (found == _stateConfigurations.end())
+    {
+        throw NotSupportedError("State " + EnumName(state) +
+                                " is not configured yet so no representation exists for it!");
+    }
+    return found->second->stateRepresentation();
+}
+
+template <class TState, class TTrigger>
+std::string StateMachine<TState, TTrigger>::ToString() const
+{
+    std::string text = "Current state: " + EnumName(current) + " | Permitted triggers: ";
+    for (TTrigger trigger : permittedTriggers())
+    {
+        text += EnumName(trigger);
+        text += ", ";
+    }
+    return text;
+}
+
+template <class TState, class TTrigger>
+void StateMachine<TState, TTrigger>::Process(TTrigger trigger)
+{
+    const std::vector<TTrigger> permitted = permittedTriggers();
+    if (std::find(permitted.begin(), permitted.end(), trigger) == permitted.end())
+    {
+        WriteLogLine("'" + EnumName(trigger) + "' trigger is not configured for '" +
+                     EnumName(current) + "' state.");
+        return;
+    }
+
+    const TState source = current;
+    std::optional<TransitionState<TState>> target;
+    bool ownLookupFailed = false;
+    try
+    {
+        target = GetStateRepresentation(source).GetTransitionState(trigger);
+    }
+    catch (...)
+    {
+        ownLookupFailed = true;
+    }
+    if (ownLookupFailed)
+    {
+        // The current state has no targets for this trigger, or one of its
+        // guards failed: the any-state decides, and its failures propagate.
+        if (anyState == nullptr)
+        {
+            return;
+        }
+        target = anyState->GetTransitionState(trigger);
+    }
+    if (!target)
+    {
+        return;
+    }
+
+    const TState destination = target->State;
+    IStateRepresentation<TState, TTrigger>& leaving = GetStateRepresentation(source);
+    IStateRepresentation<TState, TTrigger>& entering = GetStateRepresentation(destination);
+    Transition<TState, TTrigger> transition(source, destination, trigger);
+    leaving.OnExit(transition);
+    entering.OnEnter(transition);
+    current = destination;
+    WriteLogLine("CURRENT STATE " + EnumName(current));
+}
+
+}  // namespace Morvane::StateMachine
