@@ -36,23 +36,27 @@
 namespace Morvane::StateMachine
 {
 
+class Action;
+
+// Anything that can become an Action: a callable taking no arguments (its
+// result, if any, is dropped), other than an Action or a null pointer.
+template <class F>
+concept ActionCallable =
+    !std::same_as<std::remove_cvref_t<F>, Action> &&
+    !std::is_null_pointer_v<std::remove_cvref_t<F>> && std::invocable<std::decay_t<F>&>;
+
 class Action
 {
 public:
     Action() = default;
     Action(std::nullptr_t) {}
 
-    template <class F>
-        requires(!std::same_as<std::remove_cvref_t<F>, Action> &&
-                 !std::is_null_pointer_v<std::remove_cvref_t<F>> &&
-                 std::invocable<std::decay_t<F>&>)
+    template <ActionCallable F>
     Action(F&& callable);
 
     // An action calling object->*METHOD(); equal to every other binding of
     // METHOD to the same object.
     template <auto METHOD, class T>
-        requires std::is_member_function_pointer_v<decltype(METHOD)> &&
-                 std::invocable<decltype(METHOD), T*>
     static Action Bind(T* object);
 
     // Runs the action; std::bad_function_call for an empty one.
@@ -84,16 +88,12 @@ private:
     Identity identity;
 };
 
-template <class F>
-    requires(!std::same_as<std::remove_cvref_t<F>, Action> &&
-             !std::is_null_pointer_v<std::remove_cvref_t<F>> &&
-             std::invocable<std::decay_t<F>&>)
+template <ActionCallable F>
 Action::Action(F&& callable)
 {
     using Callable = std::decay_t<F>;
-    if constexpr (std::is_pointer_v<Callable> || std::is_member_function_pointer_v<Callable>)
+    if constexpr (std::is_pointer_v<Callable>)
     {
-        static_assert(std::is_pointer_v<Callable>, "use Action::Bind for a member function");
         const Callable pointer = callable;
         if (pointer == nullptr)
         {
@@ -109,10 +109,11 @@ Action::Action(F&& callable)
 }
 
 template <auto METHOD, class T>
-    requires std::is_member_function_pointer_v<decltype(METHOD)> &&
-             std::invocable<decltype(METHOD), T*>
 Action Action::Bind(T* object)
 {
+    static_assert(
+        std::is_member_function_pointer_v<decltype(METHOD)> && std::invocable<decltype(METHOD), T*>,
+        "Bind takes a member function of the object's class with no arguments");
     Action action;
     if (object == nullptr)
     {

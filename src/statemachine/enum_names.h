@@ -35,16 +35,10 @@ namespace Morvane::StateMachine
 
 inline constexpr int ENUM_NAME_MAX = 127;
 
+// True for an enumeration with an EnumValueName overload of its own.
 template <class E>
-concept HasOwnEnumNames = std::is_enum_v<E> && requires(E value) {
-    {
-        EnumValueName(value)
-    } -> std::convertible_to<std::string_view>;
-};
-
-template <class E>
-    requires std::is_enum_v<E>
-std::string EnumName(E value);
+concept HasOwnEnumNames = std::is_enum_v<E> &&
+    std::convertible_to<decltype(EnumValueName(std::declval<E>())), std::string_view>;
 
 namespace detail
 {
@@ -53,7 +47,10 @@ namespace detail
 // from an integer; for the others a constant outside the declared values is
 // ill-formed, so their names cannot be looked up this way.
 template <class E>
-concept HasFixedUnderlyingType = requires { E{0}; };
+concept HasFixedUnderlyingType = requires
+{
+    E{0};
+};
 
 template <class E, std::size_t... VALUES>
 constexpr std::array<std::string_view, sizeof...(VALUES)> MakeEnumNameTable(
@@ -93,9 +90,9 @@ std::string LookedUpEnumName(E value)
 }  // namespace detail
 
 template <class E>
-    requires std::is_enum_v<E>
 std::string EnumName(E value)
 {
+    static_assert(std::is_enum_v<E>, "EnumName takes an enumeration value");
     if constexpr (HasOwnEnumNames<E>)
     {
         return std::string(std::string_view(EnumValueName(value)));

@@ -252,8 +252,9 @@ void StateRepresentation<TState, TTrigger>::SetExitData(ExitDataAction<TState, T
 template <class TState, class TTrigger>
 std::size_t StateRepresentation<TState, TTrigger>::FindTrigger(TTrigger trigger) const
 {
-    const auto found = std::find_if(_ownTransitions.begin(), _ownTransitions.end(),
-                                    [trigger](const auto& entry) { return entry.first == trigger; });
+    const auto found =
+        std::find_if(_ownTransitions.begin(), _ownTransitions.end(),
+                     [trigger](const auto& entry) { return entry.first == trigger; });
     return static_cast<std::size_t>(found - _ownTransitions.begin());
 }
 
@@ -279,8 +280,7 @@ void StateRepresentation<TState, TTrigger>::AddAction(std::vector<Action>& actio
     }
     if (std::find(actions.begin(), actions.end(), action) != actions.end())
     {
-        throw NotSupportedError("Action " + action.ToString() + " is already added to " +
-                                listName);
+        throw NotSupportedError("Action " + action.ToString() + " is already added to " + listName);
     }
     actions.push_back(std::move(action));
 }

@@ -7,7 +7,8 @@
 // machine keeps no transition after the transition ends.
 //
 //     configuration.OnExitData([this](const ITransition<States, Triggers>& transition) {
-//         if (auto exit = std::dynamic_pointer_cast<ThiefStageRoot::ExitData>(transition.ExitData()))
+//         if (auto exit =
+//         std::dynamic_pointer_cast<ThiefStageRoot::ExitData>(transition.ExitData()))
 //             stolenBicycle = exit->Bicycle;
 //     });
 #pragma once

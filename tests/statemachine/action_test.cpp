@@ -20,7 +20,9 @@ void CountFreeCall()
 {
     ++freeCalls;
 }
-void OtherFreeFunction() {}
+void OtherFreeFunction()
+{
+}
 
 TEST(Action, IdentityFollowsObjectAndOperation)
 {
@@ -67,7 +69,7 @@ TEST(Action, RunsWhatItWasMadeFrom)
     int lambdaCalls = 0;
     freeCalls = 0;
 
-    Action::Bind<&Door::Open>(&door)();
+    Action::Bind<&Door::Open> (&door)();
     Action([&lambdaCalls] { ++lambdaCalls; })();
     Action{&CountFreeCall}();
 

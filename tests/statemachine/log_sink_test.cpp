@@ -56,11 +56,14 @@ TEST_F(LogSinkTest, SinkMayReplaceItselfWhileWriting)
 {
     std::vector<std::string> lines;
     std::string captured = "kept alive";
-    SetLogSink([&lines, captured](std::string_view line) {
-        SetLogSink([&lines](std::string_view next) { lines.push_back("second: " + std::string(next)); });
-        // Still running after the replacement: its captures must be intact.
-        lines.push_back(captured + ": " + std::string(line));
-    });
+    SetLogSink(
+        [&lines, captured](std::string_view line)
+        {
+            SetLogSink([&lines](std::string_view next)
+                       { lines.push_back("second: " + std::string(next)); });
+            // Still running after the replacement: its captures must be intact.
+            lines.push_back(captured + ": " + std::string(line));
+        });
     WriteLogLine("a");
     WriteLogLine("b");
     EXPECT_EQ(lines, (std::vector<std::string>{"kept alive: a", "second: b"}));

@@ -46,7 +46,8 @@ class RecordingLogSink
 public:
     explicit RecordingLogSink(Trace& trace) : previous(GetLogSink())
     {
-        SetLogSink([&trace](std::string_view line) { trace.push_back("log: " + std::string(line)); });
+        SetLogSink([&trace](std::string_view line)
+                   { trace.push_back("log: " + std::string(line)); });
     }
     ~RecordingLogSink() { SetLogSink(previous); }
     RecordingLogSink(const RecordingLogSink&) = delete;

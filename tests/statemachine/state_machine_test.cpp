@@ -48,7 +48,8 @@ private:
 
 bool IsActive(const Machine& machine, States state)
 {
-    return static_cast<StateRepresentation<States, Triggers>&>(machine.GetStateRepresentation(state))
+    return static_cast<StateRepresentation<States, Triggers>&>(
+               machine.GetStateRepresentation(state))
         .IsActive();
 }
 
@@ -58,9 +59,8 @@ protected:
     // A hook that writes what it is and the state the machine reads meanwhile.
     Action Note(const std::string& what)
     {
-        return [this, what] {
-            trace.push_back(what + " (current " + EnumName(machine.currentState()) + ")");
-        };
+        return [this, what]
+        { trace.push_back(what + " (current " + EnumName(machine.currentState()) + ")"); };
     }
 
     Trace trace;
@@ -79,24 +79,27 @@ TEST_F(StateMachineTest, TransitionRunsEveryHookInOrder)
     machine.Configure(States::Idle, &idle)
         .OnEnter(Note("Idle entry action 1"))
         .OnEnter(Note("Idle entry action 2"))
-        .OnGetStateData([this](const TransitionView& transition) {
-            trace.push_back("Idle builder: " + Describe(transition));
-            return std::make_shared<TaggedEnterData>("for idle");
-        })
+        .OnGetStateData(
+            [this](const TransitionView& transition)
+            {
+                trace.push_back("Idle builder: " + Describe(transition));
+                return std::make_shared<TaggedEnterData>("for idle");
+            })
         .OnExit(Note("Idle exit action 1"))
         .OnExit(Note("Idle exit action 2"))
-        .OnExitData([this](const TransitionView& transition) {
-            trace.push_back("Idle exit-data action: " + Describe(transition));
-        })
+        .OnExitData([this](const TransitionView& transition)
+                    { trace.push_back("Idle exit-data action: " + Describe(transition)); })
         .Permit(Triggers::Start, States::Game);
     machine.Configure(States::Game, &game)
         .OnEnter(Note("Game entry action"))
-        .OnGetStateData([&](const TransitionView& transition) {
-            trace.push_back("Game builder: " + Describe(transition));
-            seenByGameBuilder = transition.ExitData();
-            builtForGame = std::make_shared<TaggedEnterData>("for game");
-            return builtForGame;
-        });
+        .OnGetStateData(
+            [&](const TransitionView& transition)
+            {
+                trace.push_back("Game builder: " + Describe(transition));
+                seenByGameBuilder = transition.ExitData();
+                builtForGame = std::make_shared<TaggedEnterData>("for game");
+                return builtForGame;
+            });
 
     machine.Fire(Triggers::Init);
     machine.Fire(Triggers::Start);
@@ -122,6 +125,21 @@ TEST_F(StateMachineTest, TransitionRunsEveryHookInOrder)
     EXPECT_EQ(game.received, builtForGame);
 }
 
+TEST_F(StateMachineTest, LogLineComesAfterTheStateChange)
+{
+    machine.Configure(States::Default).Permit(Triggers::Init, States::Game);
+    machine.Configure(States::Game);
+    SetLogSink(
+        [this](std::string_view line) {
+            trace.push_back(std::string(line) + " (current " + EnumName(machine.currentState()) +
+                            ")");
+        });
+    machine.Fire(Triggers::Init);
+    machine.Fire(Triggers::Init);
+    EXPECT_EQ(trace, (Trace{"CURRENT STATE Game (current Game)",
+                            "'Init' trigger is not configured for 'Game' state. (current Game)"}));
+}
+
 TEST_F(StateMachineTest, InitialStateIsNeverEnteredButCanBeEnteredLater)
 {
     RecordingController initial("default", trace);
@@ -131,10 +149,12 @@ TEST_F(StateMachineTest, InitialStateIsNeverEnteredButCanBeEnteredLater)
         .OnExitData([this](const TransitionView&) { trace.push_back("Default exit-data action"); })
         .Permit(Triggers::Init, States::Idle);
     machine.Configure(States::Idle)
-        .OnGetStateData([this](const TransitionView& transition) {
-            trace.push_back("Idle builder: " + Describe(transition));
-            return nullptr;
-        })
+        .OnGetStateData(
+            [this](const TransitionView& transition)
+            {
+                trace.push_back("Idle builder: " + Describe(transition));
+                return nullptr;
+            })
         .Permit(Triggers::Retry, States::Default);
     EXPECT_TRUE(trace.empty());
     EXPECT_FALSE(IsActive(machine, States::Default));
@@ -159,24 +179,22 @@ TEST_F(StateMachineTest, TransitionIntoTheCurrentStateOnlyLogs)
         std::function<void(Configuration& idle, Configuration& any)> permit;
     };
     const std::vector<Case> cases = {
-        {"its own target", [](Configuration& idle, Configuration&) {
-             idle.Permit(Triggers::Retry, States::Idle);
-         }},
-        {"an any-state target", [](Configuration&, Configuration& any) {
-             any.Permit(Triggers::Retry, States::Idle);
-         }},
+        {"its own target",
+         [](Configuration& idle, Configuration&) { idle.Permit(Triggers::Retry, States::Idle); }},
+        {"an any-state target",
+         [](Configuration&, Configuration& any) { any.Permit(Triggers::Retry, States::Idle); }},
     };
     for (const Case& c : cases)
     {
         Machine own(States::Default);
         RecordingController idle("idle", trace);
         own.Configure(States::Default).Permit(Triggers::Init, States::Idle);
-        Configuration& idleConfiguration = own.Configure(States::Idle, &idle)
-                                               .OnEnter(Note("Idle entry action"))
-                                               .OnExit(Note("Idle exit action"))
-                                               .OnGetStateData([](const TransitionView&) {
-                                                   return std::make_shared<TaggedEnterData>("data");
-                                               });
+        Configuration& idleConfiguration =
+            own.Configure(States::Idle, &idle)
+                .OnEnter(Note("Idle entry action"))
+                .OnExit(Note("Idle exit action"))
+                .OnGetStateData([](const TransitionView&)
+                                { return std::make_shared<TaggedEnterData>("data"); });
         Configuration& any = own.Configure(States::AnyState).SetAsAnyState();
         c.permit(idleConfiguration, any);
         own.Fire(Triggers::Init);
@@ -198,9 +216,9 @@ TEST_F(StateMachineTest, LeftStateRunsItsEntryWorkAgainOnEveryEntry)
     machine.Configure(States::Default).Permit(Triggers::Init, States::Game);
     machine.Configure(States::Game, &game)
         .OnEnter(Note("Game entry action"))
-        .OnGetStateData([&built](const TransitionView&) {
-            return std::make_shared<TaggedEnterData>("entry " + std::to_string(++built));
-        })
+        .OnGetStateData(
+            [&built](const TransitionView&)
+            { return std::make_shared<TaggedEnterData>("entry " + std::to_string(++built)); })
         .Permit(Triggers::Finish, States::Win);
     machine.Configure(States::Win).Permit(Triggers::Retry, States::Game);
 
@@ -235,10 +253,12 @@ struct HookedFlow
             .OnExitData([this](const TransitionView&) { Hook("Idle exit-data action"); });
         machine.Configure(States::Game, &game)
             .OnEnter([this] { Hook("Game entry action"); })
-            .OnGetStateData([this](const TransitionView&) {
-                Hook("Game builder");
-                return nullptr;
-            })
+            .OnGetStateData(
+                [this](const TransitionView&)
+                {
+                    Hook("Game builder");
+                    return nullptr;
+                })
             .Permit(Triggers::Finish, States::Win);
         machine.Configure(States::Win);
         machine.Configure(States::AnyState)
@@ -250,7 +270,8 @@ struct HookedFlow
 
     std::function<bool()> Guard(const std::string& name)
     {
-        return [this, name] {
+        return [this, name]
+        {
             Hook(name);
             return true;
         };
@@ -348,10 +369,12 @@ TEST_F(StateMachineTest, TriggersFiredFromOneActionRunInTheOrderFired)
     // Game -> Fail -> Game.
     machine.Configure(States::Default).Permit(Triggers::Init, States::Game);
     machine.Configure(States::Game)
-        .OnEnter([this] {
-            machine.Fire(Triggers::Finish);
-            machine.Fire(Triggers::Lose);
-        })
+        .OnEnter(
+            [this]
+            {
+                machine.Fire(Triggers::Finish);
+                machine.Fire(Triggers::Lose);
+            })
         .Permit(Triggers::Finish, States::Win)
         .Permit(Triggers::Lose, States::Fail);
     machine.Configure(States::Win).Permit(Triggers::Lose, States::Idle);
@@ -370,10 +393,13 @@ TEST_F(StateMachineTest, EachMachineHasItsOwnQueue)
     // and reports back to the parent from inside it, as the game's stages do.
     Machine child(States::Default);
     child.Configure(States::Default).Permit(Triggers::Init, States::Game);
-    child.Configure(States::Game).OnEnter([this] {
-        machine.Fire(Triggers::Finish);
-        trace.push_back("parent Fire returned in " + EnumName(machine.currentState()));
-    });
+    child.Configure(States::Game)
+        .OnEnter(
+            [this]
+            {
+                machine.Fire(Triggers::Finish);
+                trace.push_back("parent Fire returned in " + EnumName(machine.currentState()));
+            });
     machine.Configure(States::Default).Permit(Triggers::Init, States::Game);
     machine.Configure(States::Game)
         .OnEnter([&child] { child.Fire(Triggers::Init); })
@@ -409,13 +435,15 @@ TEST_F(StateMachineTest, OwnTargetsComeFirstAndTheAnyStateIsTheFallback)
     const Trace toFail = {"Game exit action", "log: CURRENT STATE Fail"};
     const std::vector<Case> cases = {
         {"own target wins over the any-state's", true,
-         [](Configuration& game, Configuration& any) {
+         [](Configuration& game, Configuration& any)
+         {
              game.Permit(Triggers::Finish, States::Win);
              any.Permit(Triggers::Finish, States::Fail);
          },
          States::Win, toWin},
         {"first true guard wins", true,
-         [&](Configuration& game, Configuration&) {
+         [&](Configuration& game, Configuration&)
+         {
              game.PermitIf(Triggers::Finish, States::Fail, no)
                  .PermitIf(Triggers::Finish, States::Win, yes)
                  .PermitIf(Triggers::Finish, States::Fail, yes);
@@ -423,45 +451,56 @@ TEST_F(StateMachineTest, OwnTargetsComeFirstAndTheAnyStateIsTheFallback)
          States::Win, toWin},
         {"false guard falls through to a later plain target", true,
          [&](Configuration& game, Configuration&) {
-             game.PermitIf(Triggers::Finish, States::Fail, no).Permit(Triggers::Finish, States::Win);
+             game.PermitIf(Triggers::Finish, States::Fail, no)
+                 .Permit(Triggers::Finish, States::Win);
          },
          States::Win, toWin},
         {"plain target shadows a later guarded one", true,
          [&](Configuration& game, Configuration&) {
-             game.Permit(Triggers::Finish, States::Win).PermitIf(Triggers::Finish, States::Fail, yes);
+             game.Permit(Triggers::Finish, States::Win)
+                 .PermitIf(Triggers::Finish, States::Fail, yes);
          },
          States::Win, toWin},
-        {"own guards all false: silence though the any-state permits", true,
-         [&](Configuration& game, Configuration& any) {
+        {"own guards all false: silence though the any-state permits",
+         true,
+         [&](Configuration& game, Configuration& any)
+         {
              game.PermitIf(Triggers::Finish, States::Win, no);
              any.Permit(Triggers::Finish, States::Fail);
          },
-         States::Game, {}},
+         States::Game,
+         {}},
         {"no own targets: the any-state's target", true,
          [](Configuration&, Configuration& any) { any.Permit(Triggers::Finish, States::Fail); },
          States::Fail, toFail},
         {"own guard throws: the any-state's target", true,
-         [&](Configuration& game, Configuration& any) {
+         [&](Configuration& game, Configuration& any)
+         {
              game.PermitIf(Triggers::Finish, States::Win, throws);
              any.Permit(Triggers::Finish, States::Fail);
          },
          States::Fail, toFail},
-        {"own guard throws, no any-state: silence", false,
-         [&](Configuration& game, Configuration&) {
-             game.PermitIf(Triggers::Finish, States::Win, throws);
-         },
-         States::Game, {}},
-        {"any-state guards all false: silence", true,
-         [&](Configuration&, Configuration& any) {
-             any.PermitIf(Triggers::Finish, States::Fail, no);
-         },
-         States::Game, {}},
-        {"permitted nowhere: one log line", true,
-         [](Configuration& game, Configuration& any) {
+        {"own guard throws, no any-state: silence",
+         false,
+         [&](Configuration& game, Configuration&)
+         { game.PermitIf(Triggers::Finish, States::Win, throws); },
+         States::Game,
+         {}},
+        {"any-state guards all false: silence",
+         true,
+         [&](Configuration&, Configuration& any)
+         { any.PermitIf(Triggers::Finish, States::Fail, no); },
+         States::Game,
+         {}},
+        {"permitted nowhere: one log line",
+         true,
+         [](Configuration& game, Configuration& any)
+         {
              game.Permit(Triggers::Lose, States::Fail);
              any.Permit(Triggers::ExitRequest, States::Fail);
          },
-         States::Game, {"log: 'Finish' trigger is not configured for 'Game' state."}},
+         States::Game,
+         {"log: 'Finish' trigger is not configured for 'Game' state."}},
     };
     for (const Case& c : cases)
     {
@@ -531,14 +570,14 @@ TEST_F(StateMachineTest, MisuseFailsWithTheGameTexts)
     // without targets for the trigger fails like any other lookup.
     machine.Configure(States::Win);
     machine.Configure(States::Fail);
-    machine.Configure(States::Default).PermitIf(Triggers::Lose, States::Fail, []() -> bool {
-        throw std::runtime_error("guard failed");
-    });
+    machine.Configure(States::Default)
+        .PermitIf(Triggers::Lose, States::Fail,
+                  []() -> bool { throw std::runtime_error("guard failed"); });
     ExpectFailure<KeyNotFoundError>([&] { machine.Fire(Triggers::Lose); },
                                     "No transition present for trigger Lose");
-    machine.Configure(States::AnyState).PermitIf(Triggers::Finish, States::Win, []() -> bool {
-        throw std::runtime_error("any-state guard failed");
-    });
+    machine.Configure(States::AnyState)
+        .PermitIf(Triggers::Finish, States::Win,
+                  []() -> bool { throw std::runtime_error("any-state guard failed"); });
     ExpectFailure<std::runtime_error>([&] { machine.Fire(Triggers::Finish); },
                                       "any-state guard failed");
     EXPECT_TRUE(trace.empty());
@@ -552,7 +591,8 @@ TEST_F(StateMachineTest, ToStringListsTheCurrentStateAndItsTriggers)
         std::string text;
     };
     const std::vector<Case> cases = {
-        {[](Machine& m) {
+        {[](Machine& m)
+         {
              m.Configure(States::Default).Permit(Triggers::Init, States::Idle);
              m.Configure(States::AnyState)
                  .SetAsAnyState()
@@ -561,7 +601,8 @@ TEST_F(StateMachineTest, ToStringListsTheCurrentStateAndItsTriggers)
          "Current state: Default | Permitted triggers: Init, ExitRequest, "},
         {[](Machine& m) { m.Configure(States::Default); },
          "Current state: Default | Permitted triggers: "},
-        {[](Machine& m) {
+        {[](Machine& m)
+         {
              m.Configure(States::Default)
                  .Permit(Triggers::ExitRequest, States::Idle)
                  .Permit(Triggers::Init, States::Idle)

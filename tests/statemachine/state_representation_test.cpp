@@ -22,8 +22,10 @@ using TransitionRecord = Transition<States, Triggers>;
 TEST(StateRepresentation, GuardsRunInOrderUpToTheFirstMatch)
 {
     Trace guards;
-    auto guard = [&guards](std::string name, bool result) {
-        return [&guards, name, result] {
+    auto guard = [&guards](std::string name, bool result)
+    {
+        return [&guards, name, result]
+        {
             guards.push_back(name);
             return result;
         };
@@ -138,12 +140,14 @@ TEST(StateRepresentation, RejectsAnActionAlreadyInTheSameList)
 class ActivityProbe : public IStateController
 {
 public:
-    ActivityProbe(const Representation*& watched, Trace& into) : representation(watched), trace(into)
+    ActivityProbe(const Representation*& watched, Trace& into)
+        : representation(watched), trace(into)
     {
     }
     void OnEntered(std::shared_ptr<EnterDataBase>) override
     {
-        trace.push_back(std::string("OnEntered active=") + (representation->IsActive() ? "1" : "0"));
+        trace.push_back(std::string("OnEntered active=") +
+                        (representation->IsActive() ? "1" : "0"));
     }
     std::shared_ptr<ExitDataBase> OnExited() override
     {
@@ -163,10 +167,10 @@ TEST(StateRepresentation, ActiveFromTheEndOfEntryToTheStartOfExit)
     ActivityProbe probe(watched, trace);
     Representation game(States::Game, &probe);
     watched = &game;
-    auto note = [&](const char* hook) {
-        return [&trace, &game, hook] {
-            trace.push_back(std::string(hook) + " active=" + (game.IsActive() ? "1" : "0"));
-        };
+    auto note = [&](const char* hook)
+    {
+        return [&trace, &game, hook]
+        { trace.push_back(std::string(hook) + " active=" + (game.IsActive() ? "1" : "0")); };
     };
     game.AddEntryAction(note("entry action"));
     game.AddExitAction(note("exit action"));
@@ -214,23 +218,29 @@ TEST(StateRepresentation, HooksMayChangeTheStateWhileItRuns)
     // A guard that permits more targets for its own trigger grows the list
     // being walked; an entry action that adds another runs it in the same pass;
     // a builder that replaces itself finishes its own call first.
-    game.AddTransition(Triggers::Finish, States::Fail, [&game] {
-        for (int i = 0; i < 64; ++i)
+    game.AddTransition(Triggers::Finish, States::Fail,
+                       [&game]
+                       {
+                           for (int i = 0; i < 64; ++i)
+                           {
+                               game.AddTransition(Triggers::Finish, States::Win, nullptr);
+                           }
+                           return false;
+                       });
+    game.AddEntryAction(
+        [&]
         {
-            game.AddTransition(Triggers::Finish, States::Win, nullptr);
-        }
-        return false;
-    });
-    game.AddEntryAction([&] {
-        trace.push_back("first entry action");
-        game.AddEntryAction([&trace] { trace.push_back("added entry action"); });
-    });
+            trace.push_back("first entry action");
+            game.AddEntryAction([&trace] { trace.push_back("added entry action"); });
+        });
     const std::string builderName = "original builder";
-    game.SetEntryStateData([&, builderName](const auto&) -> std::shared_ptr<EnterDataBase> {
-        game.SetEntryStateData([](const auto&) { return nullptr; });
-        trace.push_back(builderName);
-        return nullptr;
-    });
+    game.SetEntryStateData(
+        [&, builderName](const auto&) -> std::shared_ptr<EnterDataBase>
+        {
+            game.SetEntryStateData([](const auto&) { return nullptr; });
+            trace.push_back(builderName);
+            return nullptr;
+        });
 
     EXPECT_EQ(game.GetTransitionState(Triggers::Finish)->State, States::Win);
     TransitionRecord in(States::Idle, States::Game, Triggers::Start);
