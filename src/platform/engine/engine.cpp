@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/debug_log.h"
@@ -49,7 +50,8 @@ Engine* Engine::Current()
 
 void Engine::Step()
 {
-    Step(desc.fixedDeltaTime);
+    // The fixed step is chosen, not measured: it is not clamped.
+    RunFrame(std::max(desc.fixedDeltaTime, 0.0f));
 }
 
 void Engine::Step(float frameTime)
@@ -59,8 +61,11 @@ void Engine::Step(float frameTime)
     {
         step = 0.0f;
     }
-    step = std::min(step, desc.maxDeltaTime);
+    RunFrame(std::min(step, desc.maxDeltaTime));
+}
 
+void Engine::RunFrame(float step)
+{
     time.frameCount += 1;
     time.unscaledDeltaTime = step;
     time.deltaTime = step * time.timeScale;
@@ -397,11 +402,13 @@ void Engine::DestroyAllIn(Scene& scene)
 
 SceneManager& Scenes()
 {
+    assert(Engine::Current() != nullptr && "ks::Scenes() needs a live Engine");
     return Engine::Current()->Scenes();
 }
 
 SceneObject* FindObject(std::string_view name, bool includeInactive)
 {
+    assert(Engine::Current() != nullptr && "ks::FindObject needs a live Engine");
     return Engine::Current()->FindObject(name, includeInactive);
 }
 

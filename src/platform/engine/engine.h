@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -62,7 +63,7 @@ public:
     // The newest live engine, or null.
     static Engine* Current();
 
-    // One frame of the fixed step.
+    // One frame of the fixed step (not clamped).
     void Step();
     // One frame of frameTime seconds (the real frame time in play), clamped
     // to 0..maxDeltaTime; NaN counts as 0.
@@ -112,6 +113,7 @@ private:
 
     template <class Visit>
     void WalkLoadedObjects(Visit&& visit) const;
+    void RunFrame(float step);
     void RunHooks(FramePhase phase, float deltaTime);
     void RunStarts();
     void RunUpdates(bool late);
@@ -141,11 +143,13 @@ SceneManager& Scenes();
 template <class T>
 T* FindFirstOfType(bool includeInactive = false)
 {
+    assert(Engine::Current() != nullptr && "ks::FindFirstOfType needs a live Engine");
     return Engine::Current()->FindFirstOfType<T>(includeInactive);
 }
 template <class T>
 std::vector<T*> FindAllOfType(bool includeInactive = false)
 {
+    assert(Engine::Current() != nullptr && "ks::FindAllOfType needs a live Engine");
     return Engine::Current()->FindAllOfType<T>(includeInactive);
 }
 SceneObject* FindObject(std::string_view name, bool includeInactive = false);
