@@ -164,8 +164,10 @@ void SceneObject::RefreshComponent(Component& component)
         component.awakened = true;
         component.Awake();
     }
-    const bool wanted =
-        component.awakened && component.enabled && activeInHierarchy && !component.destroyed;
+    // Something on its way out is never enabled again, so a component that
+    // destroys itself in Awake (a duplicate singleton) gets no OnEnable.
+    const bool wanted = component.awakened && component.enabled && activeInHierarchy &&
+                        !component.IsBeingDestroyed();
     if (wanted && !component.inEffect)
     {
         component.inEffect = true;

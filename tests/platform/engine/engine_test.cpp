@@ -195,15 +195,17 @@ TEST_F(EngineLifecycle, MovingOutOfADoomedParentSavesAChildAndMovingInDoomsIt)
     Probe(joiner);
     Destroy(doomed);
     EXPECT_TRUE(saved.IsBeingDestroyed());
+    trace.clear();
     saved.GetTransform().SetParent(nullptr);
     joiner.GetTransform().SetParent(&doomed.GetTransform());
     EXPECT_FALSE(saved.IsBeingDestroyed());
     EXPECT_TRUE(joiner.IsBeingDestroyed());
-    trace.clear();
     Frames(1);
 
-    EXPECT_THAT(trace, ElementsAre("Saved.Start", "Saved.Update", "Saved.LateUpdate",
-                                   "Joiner.OnDisable", "Joiner.OnDestroy"));
+    // Something doomed is never enabled again: the joiner is disabled as it
+    // moves in.
+    EXPECT_THAT(trace, ElementsAre("Joiner.OnDisable", "Saved.Start", "Saved.Update",
+                                   "Saved.LateUpdate", "Joiner.OnDestroy"));
 }
 
 TEST_F(EngineLifecycle, DestroyingOneComponentKeepsTheObject)
@@ -224,6 +226,21 @@ TEST_F(EngineLifecycle, DestroyingOneComponentKeepsTheObject)
                                    "First.OnDestroy"));
     EXPECT_FALSE(firstRef.IsAlive());
     EXPECT_EQ(a.ComponentCount(), 1u);
+}
+
+TEST_F(EngineLifecycle, ComponentDestroyingItselfInAwakeIsNeverEnabled)
+{
+    SceneObject& a = SceneObject::Create({.name = "A", .deferLifecycle = true});
+    TraceProbe& duplicate = Probe(a);
+    duplicate.onAwake = [&] { Destroy(duplicate); };
+    Probe(a);
+    a.CompleteBuild();
+    a.SetActive(false);
+    a.SetActive(true);
+    Frames(1);
+
+    EXPECT_THAT(trace, ElementsAre("A.Awake", "A.Awake", "A.OnEnable", "A.OnDisable", "A.OnEnable",
+                                   "A.Start", "A.Update", "A.LateUpdate", "A.OnDestroy"));
 }
 
 TEST_F(EngineLifecycle, DestructionAskedForDuringOnDestroyHappensInTheSameFrame)
