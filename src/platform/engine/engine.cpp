@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/debug_log.h"
+#include "statemachine/log_sink.h"
 
 namespace ks
 {
@@ -23,6 +24,9 @@ constexpr int MAX_DESTRUCTION_ROUNDS = 64;
 Engine::Engine(const EngineDesc& d) : desc(d), previous(current), scenes(*this)
 {
     current = this;
+    // The game's state machines write their transitions into the same log
+    // as everything else, so tests and the console see one ordered stream.
+    Morvane::StateMachine::SetLogSink([](std::string_view line) { Debug::Log(line); });
 }
 
 Engine::~Engine()

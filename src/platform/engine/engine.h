@@ -53,6 +53,7 @@ class Engine
 public:
     using FrameHook = std::function<void(float deltaTime)>;
 
+    // Also connects the state machines' log to the debug log.
     explicit Engine(const EngineDesc& desc = {});
     // Destroys every scene as a scene unload would (OnDisable, OnDestroy),
     // then makes the engine that was current before this one current again.

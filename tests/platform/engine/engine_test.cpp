@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "statemachine/log_sink.h"
 #include "support/engine_fixture.h"
 #include "support/lifecycle_trace.h"
 
@@ -382,6 +383,12 @@ TEST_F(EngineFrame, TimeScaleScalesDeltaAndGameTimeButNotUnscaled)
     EXPECT_NEAR(Time::GameTime(), 3.0 / 60.0, 1e-6);
     EXPECT_NEAR(Time::UnscaledTime(), 4.0 / 60.0, 1e-6);
     EXPECT_EQ(Time::FrameCount(), 4u);
+}
+
+TEST_F(EngineFrame, StateMachineLinesGoToTheDebugLog)
+{
+    Morvane::StateMachine::WriteLogLine("CURRENT STATE Game");
+    EXPECT_TRUE(log.Contains("CURRENT STATE Game"));
 }
 
 class Marker : public Component
