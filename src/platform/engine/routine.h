@@ -20,6 +20,11 @@
 // was started in. A routine may co_await another Routine, which then runs
 // inline as part of it and hands back when it ends.
 //
+// A routine made from a lambda must not capture: the lambda object dies at
+// the end of the statement that starts it, while the routine lives on. Pass
+// what it needs as parameters (they are copied into the routine), or use a
+// member function.
+//
 // A routine is stopped when its component's object stops being active in
 // the hierarchy, when the component is destroyed, and by StopRoutine. An
 // exception escaping a routine is written to the error log and ends it.
