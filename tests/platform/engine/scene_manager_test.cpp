@@ -77,6 +77,33 @@ TEST_F(SceneManagerTest, LoadCompletesAtTheEndOfTheNextFrame)
     EXPECT_THAT(trace, ElementsAre("late update", "Main.Awake", "Main.OnEnable"));
 }
 
+TEST_F(SceneManagerTest, ALoadAskedForInAFrameCompletesInTheNext)
+{
+    RegisterProbed("Next");
+    SceneLoad load;
+    std::vector<std::string> completions;
+    engine.AddFrameHook(FramePhase::Update,
+                        [&](float)
+                        {
+                            if (Time::FrameCount() == 1)
+                            {
+                                load = engine.Scenes().LoadSceneAsync("Next");
+                                load.OnCompleted(
+                                    [&](const SceneLoad& done) {
+                                        completions.push_back(done.GetScene()->Name() + "@" +
+                                                              std::to_string(Time::FrameCount()));
+                                    });
+                            }
+                        });
+    Frames(1);
+    EXPECT_FALSE(load.IsDone());
+    Frames(1);
+    EXPECT_TRUE(load.Succeeded());
+    load.OnCompleted([&](const SceneLoad&) { completions.push_back("at once"); });
+
+    EXPECT_THAT(completions, ElementsAre("Next@2", "at once"));
+}
+
 TEST_F(SceneManagerTest, SingleReplacesEveryLoadedSceneButKeptAliveObjects)
 {
     RegisterProbed("A");
