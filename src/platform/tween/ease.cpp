@@ -1,10 +1,10 @@
 #include "platform/tween/ease.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
-#include <utility>
+
+#include "platform/tween/tween_names.h"
 
 namespace ks
 {
@@ -12,19 +12,6 @@ namespace
 {
 
 constexpr float HALF_PI = std::numbers::pi_v<float> * 0.5f;
-
-constexpr std::array<std::pair<Ease, std::string_view>, 10> NAMES{{
-    {Ease::Linear, "Linear"},
-    {Ease::InQuad, "InQuad"},
-    {Ease::OutQuad, "OutQuad"},
-    {Ease::InOutQuad, "InOutQuad"},
-    {Ease::InCubic, "InCubic"},
-    {Ease::OutCubic, "OutCubic"},
-    {Ease::InOutCubic, "InOutCubic"},
-    {Ease::InSine, "InSine"},
-    {Ease::OutSine, "OutSine"},
-    {Ease::InOutSine, "InOutSine"},
-}};
 
 }  // namespace
 
@@ -60,11 +47,11 @@ float Evaluate(Ease ease, float t)
 
 std::optional<Ease> EaseFromName(std::string_view name)
 {
-    for (const auto& [ease, text] : NAMES)
+    for (const auto& entry : EnumNames(Ease{}))
     {
-        if (text == name)
+        if (entry.name == name)
         {
-            return ease;
+            return entry.value;
         }
     }
     return std::nullopt;
@@ -72,11 +59,11 @@ std::optional<Ease> EaseFromName(std::string_view name)
 
 std::string_view EaseName(Ease ease)
 {
-    for (const auto& [candidate, text] : NAMES)
+    for (const auto& entry : EnumNames(Ease{}))
     {
-        if (candidate == ease)
+        if (entry.value == ease)
         {
-            return text;
+            return entry.name;
         }
     }
     return "Linear";

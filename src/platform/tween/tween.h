@@ -25,6 +25,7 @@ namespace ks
 {
 
 class TweenManager;
+struct TweenTarget;
 
 enum class LoopType
 {
@@ -53,6 +54,8 @@ public:
     Tween& SetSpeedBased(bool speedBased = true);
     // A manual tween is never moved by the frame, only by Advance.
     Tween& SetManualUpdate(bool manual = true);
+    // Binds the tween to another target (tween_manager.h: TweenTarget).
+    Tween& SetTarget(TweenTarget target);
     // On by default: a completed tween is discarded. Off keeps it, complete
     // and paused, so that it can be restarted.
     Tween& SetAutoKill(bool autoKill);

@@ -644,6 +644,13 @@ Tween& Tween::SetManualUpdate(bool manual)
     return *this;
 }
 
+Tween& Tween::SetTarget(TweenTarget target)
+{
+    KS_TWEEN_RECORD_OR(*this);
+    record->target = std::move(target);
+    return *this;
+}
+
 Tween& Tween::SetAutoKill(bool autoKill)
 {
     KS_TWEEN_RECORD_OR(*this);
