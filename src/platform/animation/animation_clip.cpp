@@ -42,7 +42,8 @@ AnimationClip::AnimationClip(std::string clipName, std::vector<ClipTrack> clipTr
     for (ClipTrack& track : tracks)
     {
         std::stable_sort(track.rotationKeys.begin(), track.rotationKeys.end(),
-                         [](const RotationKey& a, const RotationKey& b) { return a.time < b.time; });
+                         [](const RotationKey& a, const RotationKey& b)
+                         { return a.time < b.time; });
     }
     const float authored = options.length.value_or(LastKeyTime(tracks));
     length = std::isfinite(authored) ? std::max(authored, 0.0f) : 0.0f;
@@ -75,18 +76,18 @@ void AnimationClip::Sample(float time, const ClipBinding& binding, Pose& pose) c
         JointTransform& joint = pose[binding[i]];
         switch (track.channel)
         {
-        case ClipChannel::Position:
-            joint.position = EvaluateVector(track, t);
-            break;
-        case ClipChannel::Scale:
-            joint.scale = EvaluateVector(track, t);
-            break;
-        case ClipChannel::EulerAngles:
-            joint.rotation = FromEuler(EvaluateVector(track, t));
-            break;
-        case ClipChannel::Rotation:
-            joint.rotation = EvaluateRotation(track, t);
-            break;
+            case ClipChannel::Position:
+                joint.position = EvaluateVector(track, t);
+                break;
+            case ClipChannel::Scale:
+                joint.scale = EvaluateVector(track, t);
+                break;
+            case ClipChannel::EulerAngles:
+                joint.rotation = FromEuler(EvaluateVector(track, t));
+                break;
+            case ClipChannel::Rotation:
+                joint.rotation = EvaluateRotation(track, t);
+                break;
         }
     }
 }
@@ -112,8 +113,9 @@ glm::quat AnimationClip::EvaluateRotation(const ClipTrack& track, float clipTime
     {
         return keys.back().value;
     }
-    const auto next = std::upper_bound(keys.begin(), keys.end(), clipTime,
-                                       [](float t, const RotationKey& key) { return t < key.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), clipTime,
+                         [](float t, const RotationKey& key) { return t < key.time; });
     const RotationKey& right = *next;
     const RotationKey& left = *(next - 1);
     const float span = right.time - left.time;

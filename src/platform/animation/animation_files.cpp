@@ -220,24 +220,24 @@ AnimationCurve BuildCurve(const std::vector<std::pair<float, float>>& keys,
         Keyframe frame{.time = keys[i].first, .value = keys[i].second};
         switch (interpolation)
         {
-        case KeyInterpolation::Step:
-            frame.inTangent = std::numeric_limits<float>::infinity();
-            frame.outTangent = std::numeric_limits<float>::infinity();
-            break;
-        case KeyInterpolation::Linear:
-        {
-            auto slope = [&](std::size_t a, std::size_t b)
+            case KeyInterpolation::Step:
+                frame.inTangent = std::numeric_limits<float>::infinity();
+                frame.outTangent = std::numeric_limits<float>::infinity();
+                break;
+            case KeyInterpolation::Linear:
             {
-                const float span = keys[b].first - keys[a].first;
-                return span > 0.0f ? (keys[b].second - keys[a].second) / span : 0.0f;
-            };
-            frame.inTangent = i > 0 ? slope(i - 1, i) : 0.0f;
-            frame.outTangent = i + 1 < n ? slope(i, i + 1) : 0.0f;
-            break;
-        }
-        case KeyInterpolation::Smooth:
-            frame.inTangent = frame.outTangent = SmoothSlope(keys, i, wrap, length);
-            break;
+                auto slope = [&](std::size_t a, std::size_t b)
+                {
+                    const float span = keys[b].first - keys[a].first;
+                    return span > 0.0f ? (keys[b].second - keys[a].second) / span : 0.0f;
+                };
+                frame.inTangent = i > 0 ? slope(i - 1, i) : 0.0f;
+                frame.outTangent = i + 1 < n ? slope(i, i + 1) : 0.0f;
+                break;
+            }
+            case KeyInterpolation::Smooth:
+                frame.inTangent = frame.outTangent = SmoothSlope(keys, i, wrap, length);
+                break;
         }
         frames.push_back(frame);
     }
@@ -452,7 +452,8 @@ const std::filesystem::path& AnimationFiles::Root()
 std::shared_ptr<const AnimationClip> AnimationFiles::LoadClip(std::string_view path,
                                                               std::string* error)
 {
-    return LoadCached<AnimationClip>(path, error, [](const Json& json, ReadScope& scope)
+    return LoadCached<AnimationClip>(path, error,
+                                     [](const Json& json, ReadScope& scope)
                                      { return ReadAnimationClip(json, scope); });
 }
 
@@ -460,9 +461,9 @@ std::shared_ptr<const AnimatorController> AnimationFiles::LoadController(std::st
                                                                          std::string* error)
 {
     const std::string folder = std::filesystem::path(path).parent_path().generic_string();
-    return LoadCached<AnimatorController>(
-        path, error, [&folder](const Json& json, ReadScope& scope)
-        { return ReadAnimatorController(json, folder, scope); });
+    return LoadCached<AnimatorController>(path, error,
+                                          [&folder](const Json& json, ReadScope& scope)
+                                          { return ReadAnimatorController(json, folder, scope); });
 }
 
 }  // namespace ks

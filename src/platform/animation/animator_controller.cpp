@@ -63,7 +63,8 @@ AnimatorController::AnimatorController(std::string controllerName, AnimatorContr
             link.from = FindState(transition.from);
             if (!link.from)
             {
-                fail("a transition leaves \"" + transition.from + "\", which is not one of its states");
+                fail("a transition leaves \"" + transition.from +
+                     "\", which is not one of its states");
             }
         }
         const auto to = FindState(transition.to);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/constants.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 
 namespace ks
@@ -106,8 +106,8 @@ void ParticleSimulation::Step(float deltaTime, const EmitterPose& pose)
 
 void ParticleSimulation::Emit(int count, const EmitterPose& pose)
 {
-    const auto room = static_cast<int>(std::max(desc.maxParticles, 0)) -
-                      static_cast<int>(particles.size());
+    const auto room =
+        static_cast<int>(std::max(desc.maxParticles, 0)) - static_cast<int>(particles.size());
     const int emitted = std::min(count, room);
     const float cosSpread =
         std::cos(glm::radians(std::clamp(Finite(desc.spreadAngle, 0.0f), 0.0f, 180.0f)));
@@ -134,13 +134,13 @@ void ParticleSimulation::Emit(int count, const EmitterPose& pose)
             }
         }
         particle.position += pose.position;
-        const float speed =
-            Finite(desc.startSpeed, 0.0f) * (1.0f - Finite(desc.startSpeedRandom, 0.0f) * random.Unit());
+        const float speed = Finite(desc.startSpeed, 0.0f) *
+                            (1.0f - Finite(desc.startSpeedRandom, 0.0f) * random.Unit());
         particle.velocity = direction * speed;
-        particle.lifetime =
-            Finite(desc.lifetime, 0.0f) * (1.0f - Finite(desc.lifetimeRandom, 0.0f) * random.Unit());
-        particle.startSize =
-            Finite(desc.startSize, 0.0f) * (1.0f - Finite(desc.startSizeRandom, 0.0f) * random.Unit());
+        particle.lifetime = Finite(desc.lifetime, 0.0f) *
+                            (1.0f - Finite(desc.lifetimeRandom, 0.0f) * random.Unit());
+        particle.startSize = Finite(desc.startSize, 0.0f) *
+                             (1.0f - Finite(desc.startSizeRandom, 0.0f) * random.Unit());
         if (particle.lifetime > 0.0f)
         {
             particles.push_back(particle);

@@ -16,8 +16,8 @@ std::shared_ptr<const AnimationClip> Hold(const char* name, float y, float lengt
 {
     ClipTrack track{.path = "Body", .channel = ClipChannel::Position};
     track.curves[1] = AnimationCurve::Constant(y);
-    return std::make_shared<const AnimationClip>(
-        name, std::vector<ClipTrack>{track}, ClipOptions{.looping = looping, .length = length});
+    return std::make_shared<const AnimationClip>(name, std::vector<ClipTrack>{track},
+                                                 ClipOptions{.looping = looping, .length = length});
 }
 
 // The thief's shape of controller: Idle, Walk and Run on two bools, a
@@ -34,7 +34,10 @@ std::shared_ptr<const AnimatorController> Figure()
         .transitions =
             {{.from = "Idle", .to = "Walk", .conditions = {{"Walk", true}}, .blendTime = 0.2f},
              {.from = "Walk", .to = "Idle", .conditions = {{"Walk", false}}, .blendTime = 0.2f},
-             {.from = std::string(ANY_STATE), .to = "Run", .conditions = {{"Run", true}}, .blendTime = 0.0f},
+             {.from = std::string(ANY_STATE),
+              .to = "Run",
+              .conditions = {{"Run", true}},
+              .blendTime = 0.0f},
              {.from = "Run", .to = "Idle", .conditions = {{"Run", false}}, .blendTime = 0.0f},
              {.from = "Start Riding", .to = "Riding", .atEnd = true, .blendTime = 0.0f}},
         .playBlendTime = 0.5f};
@@ -80,14 +83,13 @@ TEST_F(Playback, BoolsLeadThroughTheTransitions)
         const char* state;
     };
     // Run is tested from any state, before the state's own transitions.
-    for (const Step step : {Step{"Walk", true, "Walk"}, Step{"Run", true, "Run"},
-                            Step{"Walk", false, "Run"}, Step{"Run", false, "Idle"},
-                            Step{"Walk", true, "Walk"}, Step{"Walk", false, "Idle"}})
+    for (const Step step :
+         {Step{"Walk", true, "Walk"}, Step{"Run", true, "Run"}, Step{"Walk", false, "Run"},
+          Step{"Run", false, "Idle"}, Step{"Walk", true, "Walk"}, Step{"Walk", false, "Idle"}})
     {
         playback.SetBool(step.parameter, step.value);
         Run(30);
-        EXPECT_EQ(playback.CurrentStateName(), step.state)
-            << step.parameter << " = " << step.value;
+        EXPECT_EQ(playback.CurrentStateName(), step.state) << step.parameter << " = " << step.value;
     }
 }
 

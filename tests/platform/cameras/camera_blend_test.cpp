@@ -14,7 +14,8 @@ namespace
 
 CameraPose Pose(glm::vec3 position, float yaw, float fieldOfView)
 {
-    return {.position = position, .rotation = FromEuler({0.0f, yaw, 0.0f}), .fieldOfView = fieldOfView};
+    return {
+        .position = position, .rotation = FromEuler({0.0f, yaw, 0.0f}), .fieldOfView = fieldOfView};
 }
 
 TEST(CameraBlend, MidpointIsHalfwayInPositionRotationAndFieldOfView)

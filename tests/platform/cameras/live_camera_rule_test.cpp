@@ -29,22 +29,22 @@ TEST_P(LiveCameraRule, PicksHighestPriorityThenLatestActivation)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LiveCameraRule,
-    ::testing::Values(
-        LiveCase{"nothing active", {}, std::nullopt},
-        LiveCase{"one camera", {{.priority = -5, .activation = 1}}, 0},
-        LiveCase{"higher priority wins over a later activation",
-                 {{.priority = 20, .activation = 1}, {.priority = 10, .activation = 9}},
-                 0},
-        LiveCase{"tie goes to the later activation, wherever it stands",
-                 {{.priority = 10, .activation = 8},
-                  {.priority = 10, .activation = 2},
-                  {.priority = 10, .activation = 5}},
-                 0},
-        LiveCase{"tie among the highest only",
-                 {{.priority = 1, .activation = 99},
-                  {.priority = 7, .activation = 3},
-                  {.priority = 7, .activation = 4}},
-                 2}));
+    ::testing::Values(LiveCase{"nothing active", {}, std::nullopt},
+                      LiveCase{"one camera", {{.priority = -5, .activation = 1}}, 0},
+                      LiveCase{
+                          "higher priority wins over a later activation",
+                          {{.priority = 20, .activation = 1}, {.priority = 10, .activation = 9}},
+                          0},
+                      LiveCase{"tie goes to the later activation, wherever it stands",
+                               {{.priority = 10, .activation = 8},
+                                {.priority = 10, .activation = 2},
+                                {.priority = 10, .activation = 5}},
+                               0},
+                      LiveCase{"tie among the highest only",
+                               {{.priority = 1, .activation = 99},
+                                {.priority = 7, .activation = 3},
+                                {.priority = 7, .activation = 4}},
+                               2}));
 
 }  // namespace
 }  // namespace ks

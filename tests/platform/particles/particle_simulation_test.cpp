@@ -48,13 +48,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParticleEmission,
     ::testing::Values(
         EmissionCase{"burst at the first step", {.burstCount = 12, .rate = 0.0f}, 1, 12},
-        EmissionCase{"rate over the whole duration", {.rate = 30.0f, .duration = 1.0f, .lifetime = 5.0f}, 90, 30},
-        EmissionCase{"burst plus rate", {.burstCount = 5, .rate = 60.0f, .duration = 0.5f, .lifetime = 5.0f}, 60, 35},
-        EmissionCase{"capped by maxParticles", {.burstCount = 50, .rate = 0.0f, .maxParticles = 8}, 1, 8},
-        EmissionCase{"all dead after their lifetime", {.burstCount = 10, .rate = 0.0f, .lifetime = 0.5f}, 31, 0},
-        EmissionCase{"a looping effect bursts every loop",
-                     {.burstCount = 4, .rate = 0.0f, .duration = 0.25f, .looping = true, .lifetime = 10.0f},
-                     61, 20}));
+        EmissionCase{"rate over the whole duration",
+                     {.rate = 30.0f, .duration = 1.0f, .lifetime = 5.0f},
+                     90,
+                     30},
+        EmissionCase{"burst plus rate",
+                     {.burstCount = 5, .rate = 60.0f, .duration = 0.5f, .lifetime = 5.0f},
+                     60,
+                     35},
+        EmissionCase{
+            "capped by maxParticles", {.burstCount = 50, .rate = 0.0f, .maxParticles = 8}, 1, 8},
+        EmissionCase{"all dead after their lifetime",
+                     {.burstCount = 10, .rate = 0.0f, .lifetime = 0.5f},
+                     31,
+                     0},
+        EmissionCase{
+            "a looping effect bursts every loop",
+            {.burstCount = 4, .rate = 0.0f, .duration = 0.25f, .looping = true, .lifetime = 10.0f},
+            61,
+            20}));
 
 TEST(ParticleSimulation, EndsByItselfUnlessLooping)
 {
@@ -77,7 +89,8 @@ TEST(ParticleSimulation, EndsByItselfUnlessLooping)
 
 TEST(ParticleSimulation, LeavesWithinTheSpreadConeAtStartSpeed)
 {
-    ParticleSimulation sim({.burstCount = 200, .rate = 0.0f, .startSpeed = 3.0f, .spreadAngle = 30.0f});
+    ParticleSimulation sim(
+        {.burstCount = 200, .rate = 0.0f, .startSpeed = 3.0f, .spreadAngle = 30.0f});
     sim.Play();
     // Turned to point the effect's up axis along +X.
     const EmitterPose pose{.position = {1, 2, 3}, .rotation = FromEuler({0.0f, 0.0f, -90.0f})};
@@ -87,14 +100,18 @@ TEST(ParticleSimulation, LeavesWithinTheSpreadConeAtStartSpeed)
     {
         EXPECT_EQ(p.position, pose.position);
         EXPECT_NEAR(glm::length(p.velocity), 3.0f, 1e-4f);
-        const float angle = glm::degrees(std::acos(glm::dot(glm::normalize(p.velocity), {1, 0, 0})));
+        const float angle =
+            glm::degrees(std::acos(glm::dot(glm::normalize(p.velocity), {1, 0, 0})));
         EXPECT_LE(angle, 30.0f + 1e-3f);
     }
 }
 
 TEST(ParticleSimulation, GravityBendsTheFlight)
 {
-    ParticleSimulation sim({.burstCount = 1, .rate = 0.0f, .lifetime = 5.0f, .startSpeed = 0.0f,
+    ParticleSimulation sim({.burstCount = 1,
+                            .rate = 0.0f,
+                            .lifetime = 5.0f,
+                            .startSpeed = 0.0f,
                             .gravity = {0.0f, -10.0f, 0.0f}});
     sim.Play();
     RunFrames(sim, 61);
@@ -120,8 +137,12 @@ TEST(ParticleSimulation, SizeAndColourFollowTheirCurvesOverLife)
 
 TEST(ParticleSimulation, SameSeedSameParticlesOtherSeedOthers)
 {
-    const ParticleEffectDesc desc{.burstCount = 20, .rate = 40.0f, .lifetimeRandom = 0.5f,
-                                  .startSpeedRandom = 0.5f, .spreadAngle = 90.0f, .emitRadius = 0.5f};
+    const ParticleEffectDesc desc{.burstCount = 20,
+                                  .rate = 40.0f,
+                                  .lifetimeRandom = 0.5f,
+                                  .startSpeedRandom = 0.5f,
+                                  .spreadAngle = 90.0f,
+                                  .emitRadius = 0.5f};
     ParticleSimulation a(desc);
     ParticleSimulation b(desc);
     ParticleEffectDesc reseeded = desc;
