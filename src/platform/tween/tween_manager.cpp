@@ -18,6 +18,10 @@ namespace
 // frame cannot turn into millions of callbacks.
 constexpr int MAX_LOOPS_PER_STEP = 64;
 
+// Durations and delays from data or arithmetic: anything but a finite,
+// non-negative number of seconds counts as 0.
+float Seconds(float value) { return std::isfinite(value) && value > 0.0f ? value : 0.0f; }
+
 struct ManagerSlot
 {
     TweenManager* manager = nullptr;
@@ -104,7 +108,7 @@ Tween TweenManager::Create(std::unique_ptr<TweenDriver> driver, float duration, 
     Record& record = records[index];
     record.driver = std::move(driver);
     record.driver->liveRun = &record.run;
-    record.duration = std::max(duration, 0.0f);
+    record.duration = Seconds(duration);
     record.target = std::move(target);
     updated.push_back(index);
     return HandleOf(index);
@@ -132,9 +136,18 @@ void TweenManager::Advance(float dt)
     {
         const uint32_t index = updated[i];
         const Record& record = records[index];
-        if (record.killed || record.manual || !record.playing || record.complete ||
-            record.parent != NONE)
+        if (record.killed || record.parent != NONE)
         {
+            continue;
+        }
+        if (record.manual || !record.playing || record.complete)
+        {
+            // Not moving, but a dead target still ends it, so that whoever
+            // waits for it is not left waiting.
+            if (!TargetAlive(record))
+            {
+                Kill(index, false);
+            }
             continue;
         }
         MoveTo(index, record.elapsed + static_cast<double>(dt));
@@ -319,7 +332,8 @@ void TweenManager::MoveTo(uint32_t index, double time)
             if (record->speedBased)
             {
                 record->duration =
-                    record->speed > 0.0f ? record->driver->Length() / record->speed : 0.0f;
+                    record->speed > 0.0f ? Seconds(record->driver->Length() / record->speed)
+                                         : 0.0f;
             }
         }
         if (record->onStart)
@@ -586,7 +600,7 @@ TweenManager* Tween::Manager() const
 Tween& Tween::SetDelay(float seconds)
 {
     KS_TWEEN_RECORD_OR(*this);
-    record->delay = std::max(seconds, 0.0f);
+    record->delay = Seconds(seconds);
     return *this;
 }
 

@@ -239,6 +239,19 @@ TEST_F(TweenManagerTest, DeadTargetKillsItsTweenWithoutWriting)
     EXPECT_FLOAT_EQ(value, before);
     EXPECT_TRUE(done);
     EXPECT_EQ(tweens.ActiveCount(), 0u);
+
+    // Paused or manual, it ends too: nobody is left waiting for it.
+    alive = true;
+    int ended = 0;
+    Move(3.0f, 1.0f, {&target, [&] { return alive; }}).WhenDone([&] { ++ended; });
+    Tween paused = Move(3.0f, 1.0f, {&target, [&] { return alive; }});
+    paused.Pause();
+    paused.WhenDone([&] { ++ended; });
+    Move(3.0f, 1.0f, {&target, [&] { return alive; }}).SetManualUpdate().WhenDone([&] { ++ended; });
+    alive = false;
+    tweens.Advance(0.1f);
+    EXPECT_EQ(ended, 3);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
 TEST_F(TweenManagerTest, KillAndRestartTweensOfOneTarget)
@@ -316,13 +329,23 @@ TEST_F(TweenManagerTest, CustomEaseIsNotClamped)
     EXPECT_FLOAT_EQ(value, 13.5f);
 }
 
-TEST_F(TweenManagerTest, NonPositiveOrInvalidFrameTimesChangeNothing)
+TEST_F(TweenManagerTest, InvalidTimesAreHarmless)
 {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     Move(10.0f, 1.0f);
     tweens.Advance(0.0f);
     tweens.Advance(-1.0f);
-    tweens.Advance(std::numeric_limits<float>::quiet_NaN());
+    tweens.Advance(nan);
     EXPECT_FLOAT_EQ(value, 0.0f);
+
+    // A broken duration or delay counts as none: it ends at once, at its end.
+    float other = 0.0f;
+    Tween broken =
+        tweens.To<float>([&] { return other; }, [&](const float& v) { other = v; }, 2.0f, nan);
+    broken.SetDelay(std::numeric_limits<float>::infinity());
+    tweens.Advance(0.1f);
+    EXPECT_FLOAT_EQ(other, 2.0f);
+    EXPECT_FALSE(broken.IsActive());
 }
 
 }  // namespace
