@@ -43,7 +43,12 @@
 // or any-state guard, or an unconfigured state, leaves Fire at once: what was
 // done stays done, currentState() keeps A when the failure came before step 4,
 // and the triggers still queued are dropped, so the machine takes later
-// triggers normally. A machine must not be destroyed from inside its own Fire.
+// triggers normally.
+//
+// A hook may destroy the machine it runs in (a controller that rebuilds its
+// flow, say): the transition in progress still completes on the machine's
+// states, which Fire keeps alive until it returns, and the queued triggers are
+// dropped with the machine.
 #pragma once
 
 #include <algorithm>
@@ -76,7 +81,8 @@ class StateMachine
                   "states and triggers are enumerations");
 
 public:
-    explicit StateMachine(TState initialState) : current(initialState) {}
+    explicit StateMachine(TState initialState);
+    ~StateMachine();
     StateMachine(const StateMachine&) = delete;
     StateMachine& operator=(const StateMachine&) = delete;
 
@@ -92,35 +98,65 @@ public:
 
     void Fire(TTrigger trigger);
 
-    TState currentState() const { return current; }
+    TState currentState() const { return contents->current; }
 
     // The triggers the current state accepts: its own in the order first
     // permitted, then the any-state's that it lacks. Throws like
     // GetStateRepresentation when the current state is not configured.
-    std::vector<TTrigger> permittedTriggers() const;
+    std::vector<TTrigger> permittedTriggers() const { return PermittedTriggers(*contents); }
 
     // Throws NotSupportedError
     // "State <state> is not configured yet so no representation exists for it!"
     // for a state never configured.
-    IStateRepresentation<TState, TTrigger>& GetStateRepresentation(TState state) const;
+    IStateRepresentation<TState, TTrigger>& GetStateRepresentation(TState state) const
+    {
+        return Representation(*contents, state);
+    }
 
     // "Current state: Default | Permitted triggers: Init, ExitRequest, "
     std::string ToString() const;
 
 private:
-    void Process(TTrigger trigger);
+    // Everything a transition walks. It sits apart from the machine, shared,
+    // so that Fire can hold it alive across hooks that destroy the machine.
+    struct Contents
+    {
+        std::map<TState, std::unique_ptr<IStateConfiguration<TState, TTrigger>>>
+            _stateConfigurations;
+        std::deque<TTrigger> fireQueue;
+        TState current{};
+        IStateRepresentation<TState, TTrigger>* anyState = nullptr;
+        bool destroyed = false;
+    };
 
-    std::map<TState, std::unique_ptr<IStateConfiguration<TState, TTrigger>>> _stateConfigurations;
-    std::deque<TTrigger> fireQueue;
-    TState current;
-    IStateRepresentation<TState, TTrigger>* anyState = nullptr;
+    // Static, over the contents alone: once a hook has run, the machine
+    // object itself may be gone.
+    static void Process(Contents& machine, TTrigger trigger);
+    static std::vector<TTrigger> PermittedTriggers(const Contents& machine);
+    static IStateRepresentation<TState, TTrigger>& Representation(const Contents& machine,
+                                                                  TState state);
+
+    std::shared_ptr<Contents> contents;
 };
+
+template <class TState, class TTrigger>
+StateMachine<TState, TTrigger>::StateMachine(TState initialState)
+    : contents(std::make_shared<Contents>())
+{
+    contents->current = initialState;
+}
+
+template <class TState, class TTrigger>
+StateMachine<TState, TTrigger>::~StateMachine()
+{
+    contents->destroyed = true;
+}
 
 template <class TState, class TTrigger>
 IStateConfiguration<TState, TTrigger>& StateMachine<TState, TTrigger>::Configure(
     TState state, IStateController* controller)
 {
-    auto& configuration = _stateConfigurations[state];
+    auto& configuration = contents->_stateConfigurations[state];
     if (!configuration)
     {
         configuration =
@@ -133,47 +169,111 @@ template <class TState, class TTrigger>
 void StateMachine<TState, TTrigger>::SetAnyState(
     IStateRepresentation<TState, TTrigger>& stateRepresentation)
 {
-    if (anyState != nullptr)
+    if (contents->anyState != nullptr)
     {
-        throw StateMachineError("AnyState already set: " + EnumName(anyState->state()));
+        throw StateMachineError("AnyState already set: " + EnumName(contents->anyState->state()));
     }
-    anyState = &stateRepresentation;
+    contents->anyState = &stateRepresentation;
 }
 
 template <class TState, class TTrigger>
 void StateMachine<TState, TTrigger>::Fire(TTrigger trigger)
 {
-    const bool processing = !fireQueue.empty();
-    fireQueue.push_back(trigger);
+    const bool processing = !contents->fireQueue.empty();
+    contents->fireQueue.push_back(trigger);
     if (processing)
     {
         return;
     }
+    const std::shared_ptr<Contents> machine = contents;
     try
     {
-        while (!fireQueue.empty())
+        while (!machine->fireQueue.empty())
         {
-            Process(fireQueue.front());
-            fireQueue.pop_front();
+            Process(*machine, machine->fireQueue.front());
+            if (machine->destroyed)
+            {
+                return;
+            }
+            machine->fireQueue.pop_front();
         }
     }
     catch (...)
     {
         // The failing trigger stays at the head of the queue; left there, it
         // would make every later Fire look nested and be queued forever.
-        fireQueue.clear();
+        machine->fireQueue.clear();
         throw;
     }
 }
 
 template <class TState, class TTrigger>
-std::vector<TTrigger> StateMachine<TState, TTrigger>::permittedTriggers() const
+std::string StateMachine<TState, TTrigger>::ToString() const
 {
-    std::vector<TTrigger> triggers = GetStateRepresentation(current).permittedTriggers();
-    if (anyState != nullptr)
+    std::string text = "Current state: " + EnumName(contents->current) + " | Permitted triggers: ";
+    for (TTrigger trigger : permittedTriggers())
+    {
+        text += EnumName(trigger);
+        text += ", ";
+    }
+    return text;
+}
+
+template <class TState, class TTrigger>
+void StateMachine<TState, TTrigger>::Process(Contents& machine, TTrigger trigger)
+{
+    const std::vector<TTrigger> permitted = PermittedTriggers(machine);
+    if (std::find(permitted.begin(), permitted.end(), trigger) == permitted.end())
+    {
+        WriteLogLine("'" + EnumName(trigger) + "' trigger is not configured for '" +
+                     EnumName(machine.current) + "' state.");
+        return;
+    }
+
+    const TState source = machine.current;
+    std::optional<TransitionState<TState>> target;
+    bool ownLookupFailed = false;
+    try
+    {
+        target = Representation(machine, source).GetTransitionState(trigger);
+    }
+    catch (...)
+    {
+        ownLookupFailed = true;
+    }
+    if (ownLookupFailed)
+    {
+        // The current state has no targets for this trigger, or one of its
+        // guards failed: the any-state decides, and its failures propagate.
+        if (machine.anyState == nullptr)
+        {
+            return;
+        }
+        target = machine.anyState->GetTransitionState(trigger);
+    }
+    if (!target)
+    {
+        return;
+    }
+
+    const TState destination = target->State;
+    IStateRepresentation<TState, TTrigger>& leaving = Representation(machine, source);
+    IStateRepresentation<TState, TTrigger>& entering = Representation(machine, destination);
+    Transition<TState, TTrigger> transition(source, destination, trigger);
+    leaving.OnExit(transition);
+    entering.OnEnter(transition);
+    machine.current = destination;
+    WriteLogLine("CURRENT STATE " + EnumName(machine.current));
+}
+
+template <class TState, class TTrigger>
+std::vector<TTrigger> StateMachine<TState, TTrigger>::PermittedTriggers(const Contents& machine)
+{
+    std::vector<TTrigger> triggers = Representation(machine, machine.current).permittedTriggers();
+    if (machine.anyState != nullptr)
     {
         const std::size_t own = triggers.size();
-        for (TTrigger trigger : anyState->permittedTriggers())
+        for (TTrigger trigger : machine.anyState->permittedTriggers())
         {
             const auto ownEnd = triggers.begin() + static_cast<std::ptrdiff_t>(own);
             if (std::find(triggers.begin(), ownEnd, trigger) == ownEnd)
@@ -186,75 +286,16 @@ std::vector<TTrigger> StateMachine<TState, TTrigger>::permittedTriggers() const
 }
 
 template <class TState, class TTrigger>
-IStateRepresentation<TState, TTrigger>& StateMachine<TState, TTrigger>::GetStateRepresentation(
-    TState state) const
+IStateRepresentation<TState, TTrigger>& StateMachine<TState, TTrigger>::Representation(
+    const Contents& machine, TState state)
 {
-    const auto found = _stateConfigurations.find(state);
-    if (found == _stateConfigurations.end())
+    const auto found = machine._stateConfigurations.find(state);
+    if (found == machine._stateConfigurations.end())
     {
         throw NotSupportedError("State " + EnumName(state) +
                                 " is not configured yet so no representation exists for it!");
     }
     return found->second->stateRepresentation();
-}
-
-template <class TState, class TTrigger>
-std::string StateMachine<TState, TTrigger>::ToString() const
-{
-    std::string text = "Current state: " + EnumName(current) + " | Permitted triggers: ";
-    for (TTrigger trigger : permittedTriggers())
-    {
-        text += EnumName(trigger);
-        text += ", ";
-    }
-    return text;
-}
-
-template <class TState, class TTrigger>
-void StateMachine<TState, TTrigger>::Process(TTrigger trigger)
-{
-    const std::vector<TTrigger> permitted = permittedTriggers();
-    if (std::find(permitted.begin(), permitted.end(), trigger) == permitted.end())
-    {
-        WriteLogLine("'" + EnumName(trigger) + "' trigger is not configured for '" +
-                     EnumName(current) + "' state.");
-        return;
-    }
-
-    const TState source = current;
-    std::optional<TransitionState<TState>> target;
-    bool ownLookupFailed = false;
-    try
-    {
-        target = GetStateRepresentation(source).GetTransitionState(trigger);
-    }
-    catch (...)
-    {
-        ownLookupFailed = true;
-    }
-    if (ownLookupFailed)
-    {
-        // The current state has no targets for this trigger, or one of its
-        // guards failed: the any-state decides, and its failures propagate.
-        if (anyState == nullptr)
-        {
-            return;
-        }
-        target = anyState->GetTransitionState(trigger);
-    }
-    if (!target)
-    {
-        return;
-    }
-
-    const TState destination = target->State;
-    IStateRepresentation<TState, TTrigger>& leaving = GetStateRepresentation(source);
-    IStateRepresentation<TState, TTrigger>& entering = GetStateRepresentation(destination);
-    Transition<TState, TTrigger> transition(source, destination, trigger);
-    leaving.OnExit(transition);
-    entering.OnEnter(transition);
-    current = destination;
-    WriteLogLine("CURRENT STATE " + EnumName(current));
 }
 
 }  // namespace Morvane::StateMachine

@@ -418,6 +418,34 @@ TEST_F(StateMachineTest, EachMachineHasItsOwnQueue)
     EXPECT_EQ(machine.currentState(), States::Win);
 }
 
+TEST(StateMachineLifetime, HookMayDestroyTheMachineItRunsIn)
+{
+    // A controller that rebuilds its flow from inside that flow's transition.
+    Trace trace;
+    RecordingLogSink sink(trace);
+    auto machine = std::make_unique<Machine>(States::Default);
+    machine->Configure(States::Default).Permit(Triggers::Init, States::Game);
+    machine->Configure(States::Game)
+        .OnEnter(
+            [&]
+            {
+                machine->Fire(Triggers::Finish);
+                machine.reset();
+                trace.push_back("machine destroyed");
+            })
+        .OnEnter([&trace] { trace.push_back("second entry action"); })
+        .Permit(Triggers::Finish, States::Win);
+    machine->Configure(States::Win).OnEnter([&trace] { trace.push_back("Win entered"); });
+
+    machine->Fire(Triggers::Init);
+
+    // The transition in progress completes; the queued Finish goes with the
+    // machine.
+    EXPECT_EQ(trace,
+              (Trace{"machine destroyed", "second entry action", "log: CURRENT STATE Game"}));
+    EXPECT_EQ(machine, nullptr);
+}
+
 TEST_F(StateMachineTest, OwnTargetsComeFirstAndTheAnyStateIsTheFallback)
 {
     const auto yes = [] { return true; };
