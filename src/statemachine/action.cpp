@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "statemachine/message_text.h"
+
 namespace Morvane::StateMachine
 {
 
@@ -31,7 +33,7 @@ std::string Action::ToString() const
                       static_cast<std::uintmax_t>(identity.function));
         return text;
     }
-    return "lambda #" + std::to_string(identity.number);
+    return JoinText({"lambda #", std::to_string(identity.number)});
 }
 
 bool operator==(const Action& left, const Action& right)

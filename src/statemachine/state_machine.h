@@ -64,6 +64,7 @@
 #include "statemachine/enum_names.h"
 #include "statemachine/failures.h"
 #include "statemachine/log_sink.h"
+#include "statemachine/message_text.h"
 #include "statemachine/state_configuration.h"
 #include "statemachine/state_controller.h"
 #include "statemachine/state_data.h"
@@ -171,7 +172,8 @@ void StateMachine<TState, TTrigger>::SetAnyState(
 {
     if (contents->anyState != nullptr)
     {
-        throw StateMachineError("AnyState already set: " + EnumName(contents->anyState->state()));
+        throw StateMachineError(
+            JoinText({"AnyState already set: ", EnumName(contents->anyState->state())}));
     }
     contents->anyState = &stateRepresentation;
 }
@@ -210,7 +212,8 @@ void StateMachine<TState, TTrigger>::Fire(TTrigger trigger)
 template <class TState, class TTrigger>
 std::string StateMachine<TState, TTrigger>::ToString() const
 {
-    std::string text = "Current state: " + EnumName(contents->current) + " | Permitted triggers: ";
+    std::string text =
+        JoinText({"Current state: ", EnumName(contents->current), " | Permitted triggers: "});
     for (TTrigger trigger : permittedTriggers())
     {
         text += EnumName(trigger);
@@ -225,8 +228,8 @@ void StateMachine<TState, TTrigger>::Process(Contents& machine, TTrigger trigger
     const std::vector<TTrigger> permitted = PermittedTriggers(machine);
     if (std::find(permitted.begin(), permitted.end(), trigger) == permitted.end())
     {
-        WriteLogLine("'" + EnumName(trigger) + "' trigger is not configured for '" +
-                     EnumName(machine.current) + "' state.");
+        WriteLogLine(JoinText({"'", EnumName(trigger), "' trigger is not configured for '",
+                               EnumName(machine.current), "' state."}));
         return;
     }
 
@@ -263,7 +266,7 @@ void StateMachine<TState, TTrigger>::Process(Contents& machine, TTrigger trigger
     leaving.OnExit(transition);
     entering.OnEnter(transition);
     machine.current = destination;
-    WriteLogLine("CURRENT STATE " + EnumName(machine.current));
+    WriteLogLine(JoinText({"CURRENT STATE ", EnumName(machine.current)}));
 }
 
 template <class TState, class TTrigger>
@@ -292,8 +295,9 @@ IStateRepresentation<TState, TTrigger>& StateMachine<TState, TTrigger>::Represen
     const auto found = machine._stateConfigurations.find(state);
     if (found == machine._stateConfigurations.end())
     {
-        throw NotSupportedError("State " + EnumName(state) +
-                                " is not configured yet so no representation exists for it!");
+        throw NotSupportedError(
+            JoinText({"State ", EnumName(state),
+                      " is not configured yet so no representation exists for it!"}));
     }
     return found->second->stateRepresentation();
 }

@@ -33,6 +33,7 @@
 #include "statemachine/action.h"
 #include "statemachine/enum_names.h"
 #include "statemachine/failures.h"
+#include "statemachine/message_text.h"
 #include "statemachine/state_controller.h"
 #include "statemachine/state_data.h"
 #include "statemachine/transition.h"
@@ -161,7 +162,7 @@ std::optional<TransitionState<TState>> StateRepresentation<TState, TTrigger>::Ge
     const std::size_t index = FindTrigger(trigger);
     if (index == _ownTransitions.size())
     {
-        throw KeyNotFoundError("No transition present for trigger " + EnumName(trigger));
+        throw KeyNotFoundError(JoinText({"No transition present for trigger ", EnumName(trigger)}));
     }
     // By index, re-reading the list each step, and with the target copied
     // before its guard runs: a guard that permits more targets for the same
@@ -280,7 +281,8 @@ void StateRepresentation<TState, TTrigger>::AddAction(std::vector<Action>& actio
     }
     if (std::find(actions.begin(), actions.end(), action) != actions.end())
     {
-        throw NotSupportedError("Action " + action.ToString() + " is already added to " + listName);
+        throw NotSupportedError(
+            JoinText({"Action ", action.ToString(), " is already added to ", listName}));
     }
     actions.push_back(std::move(action));
 }
