@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/async/cancellation.h"
+#include "platform/async/task.h"
 #include "platform/engine/curve.h"
 #include "platform/tween/ease.h"
 
@@ -87,9 +89,14 @@ public:
     // One loop's duration (a speed-based one is known once its delay ended).
     float Duration() const;
 
-    // Runs `handler` once when the tween completes or is killed; at once when
-    // it is already gone. The async completion (Completion()) rests on this.
+    // Runs `handler` once when the tween completes or is killed (its target
+    // destroyed included); at once when it is already gone or complete.
     void WhenDone(std::function<void()> handler) const;
+    // The same as an awaitable: `co_await tween.Completion(token);`. It never
+    // fails for the tween's sake; a cancelled token ends it with
+    // OperationCanceled, as any wait. When the whole engine goes first, the
+    // wait ends as cancelled too, so nothing resumes into a torn-down game.
+    Task<> Completion(CancellationToken token = {}) const;
 
     friend bool operator==(const Tween&, const Tween&) = default;
 

@@ -20,7 +20,10 @@ constexpr int MAX_LOOPS_PER_STEP = 64;
 
 // Durations and delays from data or arithmetic: anything but a finite,
 // non-negative number of seconds counts as 0.
-float Seconds(float value) { return std::isfinite(value) && value > 0.0f ? value : 0.0f; }
+float Seconds(float value)
+{
+    return std::isfinite(value) && value > 0.0f ? value : 0.0f;
+}
 
 struct ManagerSlot
 {
@@ -332,8 +335,7 @@ void TweenManager::MoveTo(uint32_t index, double time)
             if (record->speedBased)
             {
                 record->duration =
-                    record->speed > 0.0f ? Seconds(record->driver->Length() / record->speed)
-                                         : 0.0f;
+                    record->speed > 0.0f ? Seconds(record->driver->Length() / record->speed) : 0.0f;
             }
         }
         if (record->onStart)
