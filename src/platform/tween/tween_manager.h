@@ -108,6 +108,12 @@ private:
     // that a record stays where it is while anything is walking it.
     class Busy;
 
+    // The manager a handle names, or null once that manager is gone.
+    static TweenManager* FromSlot(uint32_t slot, uint32_t generation);
+    // Durations and delays from data or arithmetic: anything but a finite,
+    // non-negative number of seconds counts as 0.
+    static float Seconds(float value);
+
     Record* Find(uint32_t index, uint32_t generation);
     const Record* Find(uint32_t index, uint32_t generation) const;
     Tween HandleOf(uint32_t index) const;

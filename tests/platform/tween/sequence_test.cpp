@@ -1,4 +1,4 @@
-#include "platform/tween/sequence_driver.h"
+#include "platform/tween/sequence.h"
 
 #include <gtest/gtest.h>
 
