@@ -1,0 +1,614 @@
+#include "platform/backends/gl/gl_renderer.h"
+
+#include <GLES3/gl3.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <numeric>
+#include <unordered_map>
+
+#include "platform/backends/gl/gl_interface_pass.h"
+#include "platform/backends/gl/gl_program.h"
+#include "platform/debug_log.h"
+
+namespace ks::gl
+{
+
+namespace
+{
+
+const char* LIT_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_model0;
+layout(location = 3) in vec4 a_model1;
+layout(location = 4) in vec4 a_model2;
+layout(location = 5) in vec4 a_model3;
+layout(location = 6) in vec4 a_base;
+layout(location = 7) in vec4 a_emission;
+uniform mat4 u_viewProj;
+uniform mat4 u_lightViewProj;
+out vec3 v_normal;
+out vec4 v_base;
+out vec3 v_emission;
+out vec4 v_shadow;
+void main()
+{
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    v_normal = transpose(inverse(mat3(model))) * a_normal;
+    v_base = a_base;
+    v_emission = a_emission.rgb;
+    v_shadow = u_lightViewProj * world;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* LIT_FRAGMENT = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+uniform sampler2DShadow u_shadowMap;
+uniform vec3 u_toLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform float u_shadowStrength;
+uniform float u_shadowTexel;
+uniform int u_shadowsOn;
+in vec3 v_normal;
+in vec4 v_base;
+in vec3 v_emission;
+in vec4 v_shadow;
+out vec4 o_color;
+float Lit(float ndl)
+{
+    vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+    if (u_shadowsOn == 0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
+    {
+        return 1.0;
+    }
+    // Surfaces at a grazing angle to the light need more bias to stay free of acne.
+    float bias = u_shadowTexel * (0.5 + 1.5 * (1.0 - ndl));
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+    {
+        for (int x = -1; x <= 1; ++x)
+        {
+            sum += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel, p.z - bias));
+        }
+    }
+    return sum / 9.0;
+}
+void main()
+{
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing)
+    {
+        n = -n;
+    }
+    float ndl = max(dot(n, u_toLight), 0.0);
+    float light = ndl > 0.0 ? ndl * mix(1.0, Lit(ndl), u_shadowStrength) : 0.0;
+    // A little more ambient from above than from below keeps unlit sides readable.
+    vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
+    o_color = vec4(v_base.rgb * (ambient + u_lightColor * light) + v_emission, v_base.a);
+}
+)";
+
+const char* DEPTH_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 a_model0;
+layout(location = 3) in vec4 a_model1;
+layout(location = 4) in vec4 a_model2;
+layout(location = 5) in vec4 a_model3;
+uniform mat4 u_lightViewProj;
+void main()
+{
+    gl_Position = u_lightViewProj * mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
+}
+)";
+
+const char* DEPTH_FRAGMENT = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+struct Instance
+{
+    glm::vec4 model[4];
+    Color base;
+    Color emission;
+};
+
+struct GpuMesh
+{
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    std::uint64_t version = 0;
+    GLsizei indexCount = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+// A run of instances of one mesh, drawn with one call.
+struct Batch
+{
+    const Mesh* mesh = nullptr;
+    std::size_t first = 0;
+    std::size_t count = 0;
+    std::size_t casters = 0;  // how many of the run, from its start, cast shadows
+};
+
+// A mesh not drawn for this many frames gives its buffers back.
+constexpr std::uint64_t EVICT_AFTER_FRAMES = 120;
+
+}  // namespace
+
+struct GlRenderer::Impl
+{
+    GlRendererDesc desc;
+    int samples = 0;
+    Program lit{"lit", LIT_VERTEX, LIT_FRAGMENT};
+    Program depth{"shadow depth", DEPTH_VERTEX, DEPTH_FRAGMENT};
+    InterfacePass interface;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes;
+    GLuint instanceBuffer = 0;
+    GLuint msaaFbo = 0;
+    GLuint msaaColor = 0;
+    GLuint msaaDepth = 0;
+    GLuint resolveFbo = 0;
+    GLuint resolveColor = 0;
+    glm::ivec2 targetSize{0};
+    GLuint shadowFbo = 0;
+    GLuint shadowMap = 0;
+    std::uint64_t frameNumber = 0;
+    RenderStats stats;
+    std::vector<Instance> instances;
+    std::vector<Batch> opaque;
+    std::vector<Batch> transparent;
+
+    explicit Impl(const GlRendererDesc& d);
+    ~Impl();
+    void EnsureTargets(glm::ivec2 size);
+    GpuMesh* Upload(const Mesh& mesh);
+    void BuildBatches(const RenderFrame& frame);
+    glm::mat4 FitShadow(const RenderFrame& frame) const;
+    void DrawBatch(const Batch& batch, std::size_t count);
+    void Evict();
+};
+
+GlRenderer::Impl::Impl(const GlRendererDesc& d) : desc(d), interface(d.fontPath)
+{
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(desc.samples, 0, static_cast<int>(maxSamples));
+    glGenBuffers(1, &instanceBuffer);
+
+    glGenTextures(1, &shadowMap);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, desc.shadowMapSize, desc.shadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GlRenderer::Impl::~Impl()
+{
+    for (auto& [id, m] : meshes)
+    {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    glDeleteBuffers(1, &instanceBuffer);
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowMap);
+    glDeleteFramebuffers(1, &msaaFbo);
+    glDeleteRenderbuffers(1, &msaaColor);
+    glDeleteRenderbuffers(1, &msaaDepth);
+    glDeleteFramebuffers(1, &resolveFbo);
+    glDeleteRenderbuffers(1, &resolveColor);
+}
+
+void GlRenderer::Impl::EnsureTargets(glm::ivec2 size)
+{
+    if (size == targetSize && msaaFbo != 0)
+    {
+        return;
+    }
+    targetSize = size;
+    if (msaaFbo == 0)
+    {
+        glGenFramebuffers(1, &msaaFbo);
+        glGenRenderbuffers(1, &msaaColor);
+        glGenRenderbuffers(1, &msaaDepth);
+        glGenFramebuffers(1, &resolveFbo);
+        glGenRenderbuffers(1, &resolveColor);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        Debug::LogError("Renderer: the multisampled target of " + std::to_string(size.x) + "x" +
+                        std::to_string(size.y) + " is incomplete");
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GpuMesh* GlRenderer::Impl::Upload(const Mesh& mesh)
+{
+    GpuMesh& gpu = meshes[mesh.Id()];
+    gpu.lastUsed = frameNumber;
+    if (gpu.vao == 0)
+    {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        for (GLuint i = 2; i < 8; ++i)
+        {
+            glEnableVertexAttribArray(i);
+            glVertexAttribDivisor(i, 1);
+        }
+        glBindVertexArray(0);
+    }
+    if (gpu.version != mesh.Version())
+    {
+        gpu.version = mesh.Version();
+        const auto& v = mesh.Vertices();
+        const auto& n = mesh.Normals();
+        std::vector<float> interleaved;
+        interleaved.reserve(v.size() * 6);
+        for (std::size_t i = 0; i < v.size(); ++i)
+        {
+            const glm::vec3 normal = i < n.size() ? n[i] : glm::vec3(0.0f, 1.0f, 0.0f);
+            interleaved.insert(interleaved.end(), {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z});
+        }
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                     interleaved.data(), GL_DYNAMIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.Triangles().size() * sizeof(std::uint32_t)),
+                     mesh.Triangles().data(), GL_DYNAMIC_DRAW);
+        glBindVertexArray(0);
+        gpu.indexCount = static_cast<GLsizei>(mesh.Triangles().size());
+    }
+    return &gpu;
+}
+
+void GlRenderer::Impl::BuildBatches(const RenderFrame& frame)
+{
+    std::vector<std::size_t> solid;
+    std::vector<std::pair<float, std::size_t>> blended;
+    for (std::size_t i = 0; i < frame.meshes.size(); ++i)
+    {
+        const MeshDraw& d = frame.meshes[i];
+        if (d.mesh == nullptr || d.mesh->TriangleCount() == 0)
+        {
+            continue;
+        }
+        if (d.transparent)
+        {
+            const glm::vec3 centre = glm::vec3(d.model * glm::vec4(d.mesh->GetBounds().Center(), 1.0f));
+            blended.emplace_back((frame.camera.view * glm::vec4(centre, 1.0f)).z, i);
+        }
+        else
+        {
+            solid.push_back(i);
+        }
+    }
+    // Opaque: grouped by mesh, shadow casters first within a group, so that
+    // each group is one instanced draw in each pass.
+    std::stable_sort(solid.begin(), solid.end(),
+                     [&](std::size_t a, std::size_t b)
+                     {
+                         const MeshDraw& da = frame.meshes[a];
+                         const MeshDraw& db = frame.meshes[b];
+                         if (da.mesh->Id() != db.mesh->Id())
+                         {
+                             return da.mesh->Id() < db.mesh->Id();
+                         }
+                         return da.castShadows && !db.castShadows;
+                     });
+    // Transparent: farthest first, so nearer surfaces blend over farther ones.
+    std::stable_sort(blended.begin(), blended.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+    instances.clear();
+    opaque.clear();
+    transparent.clear();
+    auto add = [&](std::vector<Batch>& batches, const MeshDraw& d)
+    {
+        if (batches.empty() || batches.back().mesh != d.mesh)
+        {
+            batches.push_back({d.mesh, instances.size(), 0, 0});
+        }
+        Batch& b = batches.back();
+        ++b.count;
+        if (d.castShadows && b.casters + 1 == b.count)
+        {
+            ++b.casters;
+        }
+        Instance inst;
+        for (int c = 0; c < 4; ++c)
+        {
+            inst.model[c] = d.model[c];
+        }
+        inst.base = d.baseColor;
+        inst.emission = d.emissionColor;
+        instances.push_back(inst);
+    };
+    for (std::size_t i : solid)
+    {
+        add(opaque, frame.meshes[i]);
+    }
+    for (const auto& [z, i] : blended)
+    {
+        add(transparent, frame.meshes[i]);
+    }
+}
+
+glm::mat4 GlRenderer::Impl::FitShadow(const RenderFrame& frame) const
+{
+    // The slice of the view frustum out to the shadow distance, wrapped in a
+    // sphere so the map's extent does not change as the camera turns.
+    const CameraView& cam = frame.camera;
+    const float farDepth = std::min(cam.farPlane, std::max(cam.nearPlane + 0.01f, frame.light.shadowDistance));
+    const glm::mat4 toWorld = glm::inverse(cam.projection * cam.view);
+    std::array<glm::vec3, 8> corners;
+    int k = 0;
+    for (float x : {-1.0f, 1.0f})
+    {
+        for (float y : {-1.0f, 1.0f})
+        {
+            glm::vec4 n = toWorld * glm::vec4(x, y, -1.0f, 1.0f);
+            glm::vec4 f = toWorld * glm::vec4(x, y, 1.0f, 1.0f);
+            const glm::vec3 nearPoint = glm::vec3(n) / n.w;
+            const glm::vec3 farPoint = glm::vec3(f) / f.w;
+            const float t = (farDepth - cam.nearPlane) / (cam.farPlane - cam.nearPlane);
+            corners[static_cast<std::size_t>(k++)] = nearPoint;
+            corners[static_cast<std::size_t>(k++)] = nearPoint + (farPoint - nearPoint) * t;
+        }
+    }
+    glm::vec3 centre{0.0f};
+    for (const glm::vec3& c : corners)
+    {
+        centre += c / 8.0f;
+    }
+    float radius = 0.0f;
+    for (const glm::vec3& c : corners)
+    {
+        radius = std::max(radius, glm::length(c - centre));
+    }
+    radius = std::ceil(radius);
+    const glm::vec3 dir = glm::normalize(frame.light.direction);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.0f), dir, up);
+    // Snap the centre to whole shadow-map texels so edges do not crawl when the camera moves.
+    const float texel = 2.0f * radius / static_cast<float>(desc.shadowMapSize);
+    glm::vec3 c = glm::vec3(lightView * glm::vec4(centre, 1.0f));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    // Casters up to 100 units toward the light from the slice still shade it.
+    const glm::mat4 projection =
+        glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 100.0f, c.z + radius);
+    return projection * lightView;
+}
+
+void GlRenderer::Impl::DrawBatch(const Batch& batch, std::size_t count)
+{
+    GpuMesh* gpu = Upload(*batch.mesh);
+    glBindVertexArray(gpu->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t base = batch.first * sizeof(Instance);
+    for (GLuint i = 0; i < 6; ++i)
+    {
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(base + i * sizeof(glm::vec4)));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<std::int64_t>(gpu->indexCount / 3) * static_cast<std::int64_t>(count);
+}
+
+void GlRenderer::Impl::Evict()
+{
+    for (auto it = meshes.begin(); it != meshes.end();)
+    {
+        if (frameNumber - it->second.lastUsed > EVICT_AFTER_FRAMES)
+        {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
+GlRenderer::GlRenderer(const GlRendererDesc& desc) : impl(std::make_unique<Impl>(desc)) {}
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Valid() const { return impl->lit.Valid() && impl->depth.Valid() && impl->interface.Valid(); }
+
+int GlRenderer::Samples() const { return impl->samples; }
+
+RenderStats GlRenderer::LastStats() const { return impl->stats; }
+
+void GlRenderer::Render(const RenderFrame& frame)
+{
+    Impl& r = *impl;
+    ++r.frameNumber;
+    r.stats = {};
+    r.stats.meshDraws = static_cast<int>(frame.meshes.size());
+    const glm::ivec2 size = glm::max(frame.viewport, glm::ivec2(1));
+    r.EnsureTargets(size);
+    r.BuildBatches(frame);
+    glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instances.size() * sizeof(Instance)),
+                 r.instances.data(), GL_STREAM_DRAW);
+
+    const bool shadows = frame.light.shadows && r.depth.Valid();
+    const glm::mat4 lightViewProj = shadows ? r.FitShadow(frame) : glm::mat4(1.0f);
+    if (shadows)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFbo);
+        glViewport(0, 0, r.desc.shadowMapSize, r.desc.shadowMapSize);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glUseProgram(r.depth.Id());
+        glUniformMatrix4fv(r.depth.Uniform("u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        const int before = r.stats.drawCalls;
+        for (const Batch& b : r.opaque)
+        {
+            if (b.casters > 0)
+            {
+                r.DrawBatch(b, b.casters);
+            }
+        }
+        r.stats.shadowDrawCalls = r.stats.drawCalls - before;
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, r.msaaFbo);
+    glViewport(0, 0, size.x, size.y);
+    const Color& clear = frame.camera.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (r.lit.Valid())
+    {
+        const Program& p = r.lit;
+        glUseProgram(p.Id());
+        const glm::mat4 viewProj = frame.camera.projection * frame.camera.view;
+        glUniformMatrix4fv(p.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(p.Uniform("u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        const glm::vec3 toLight = -glm::normalize(frame.light.direction);
+        glUniform3fv(p.Uniform("u_toLight"), 1, glm::value_ptr(toLight));
+        const glm::vec3 lightColor = glm::vec3(frame.light.color) * frame.light.intensity;
+        glUniform3fv(p.Uniform("u_lightColor"), 1, glm::value_ptr(lightColor));
+        glUniform3f(p.Uniform("u_ambient"), frame.light.ambient.r, frame.light.ambient.g, frame.light.ambient.b);
+        glUniform1f(p.Uniform("u_shadowStrength"), std::clamp(frame.light.shadowStrength, 0.0f, 1.0f));
+        glUniform1f(p.Uniform("u_shadowTexel"), 1.0f / static_cast<float>(r.desc.shadowMapSize));
+        glUniform1i(p.Uniform("u_shadowsOn"), shadows ? 1 : 0);
+        glUniform1i(p.Uniform("u_shadowMap"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, r.shadowMap);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // Left-handed world, GL's clip space: front faces wind clockwise on screen.
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        for (const Batch& b : r.opaque)
+        {
+            r.DrawBatch(b, b.count);
+        }
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const Batch& b : r.transparent)
+        {
+            r.DrawBatch(b, b.count);
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFbo);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.resolveFbo);
+    glActiveTexture(GL_TEXTURE0);
+    r.stats.interfaceDrawCalls = r.interface.Draw(frame.interface, size);
+    r.stats.drawCalls += r.stats.interfaceDrawCalls;
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    r.Evict();
+}
+
+std::optional<PixelImage> GlRenderer::ReadPixels()
+{
+    Impl& r = *impl;
+    if (r.resolveFbo == 0)
+    {
+        return std::nullopt;
+    }
+    PixelImage image;
+    image.width = r.targetSize.x;
+    image.height = r.targetSize.y;
+    const auto rowBytes = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(image.height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    image.rgba.resize(bottomUp.size());
+    for (int y = 0; y < image.height; ++y)
+    {
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * rowBytes), rowBytes,
+                    image.rgba.begin() +
+                        static_cast<std::ptrdiff_t>(static_cast<std::size_t>(image.height - 1 - y) * rowBytes));
+    }
+    return image;
+}
+
+bool WritePng(const std::string& path, const PixelImage& image)
+{
+    if (image.width <= 0 || image.height <= 0 ||
+        stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) == 0)
+    {
+        Debug::LogError("Screenshot \"" + path + "\" could not be written");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ks::gl

@@ -1,0 +1,117 @@
+// InputSystem: the primary pointer, the keys the desktop uses, and a
+// gamepad's left stick, as the game sees them during one frame.
+//
+// Events arrive between frames, from the SDL backend or from a script
+// (ScriptedInput), through the same calls; Sample(), run in the frame's input
+// step, turns what arrived into this frame's state. A press and a release
+// that both arrive before one frame are both seen in that frame.
+//
+//     ks::InputSystem input;                 // becomes InputSystem::Current()
+//     input.PointerDown({120, 300});         // pixels from the bottom-left
+//     input.Sample();
+//     if (ks::Pointer::PressedThisFrame()) { ... ks::Pointer::Position() ... }
+//
+// The primary pointer is mouse button 0, which is also the first touch.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace ks
+{
+
+enum class Key
+{
+    W,
+    A,
+    S,
+    D,
+    Up,
+    Down,
+    Left,
+    Right,
+    Escape,
+    Fullscreen,
+};
+
+inline constexpr int KEY_COUNT = 10;
+
+class InputSystem
+{
+public:
+    InputSystem();
+    ~InputSystem();
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    // The newest live input system, or null.
+    static InputSystem* Current();
+
+    // Events, queued until the next Sample().
+    void PointerDown(glm::vec2 position);
+    void PointerUp(glm::vec2 position);
+    void PointerMove(glm::vec2 position);
+    void KeyDown(Key key);
+    void KeyUp(Key key);
+    // Each axis -1..1 (right and up positive); values past the unit circle are
+    // brought back onto it.
+    void GamepadStick(glm::vec2 value);
+    // Lets go of everything held, as when the window loses focus.
+    void ReleaseAll();
+
+    // The frame's input step.
+    void Sample();
+
+    bool PointerPressedThisFrame() const { return pressed; }
+    bool PointerReleasedThisFrame() const { return released; }
+    bool PointerHeld() const { return held; }
+    glm::vec2 PointerPosition() const { return position; }
+    bool KeyHeld(Key key) const { return keys[static_cast<std::size_t>(key)]; }
+    bool KeyPressedThisFrame(Key key) const { return keysPressed[static_cast<std::size_t>(key)]; }
+    // WASD and the arrows as one direction, each axis -1, 0 or 1 (not
+    // normalised: the joystick does that).
+    glm::vec2 KeyboardDirection() const;
+    glm::vec2 GamepadDirection() const { return stick; }
+
+private:
+    enum class EventKind
+    {
+        Down,
+        Up,
+        Move,
+        KeyDown,
+        KeyUp,
+        Stick,
+        ReleaseAll,
+    };
+    struct Event
+    {
+        EventKind kind = EventKind::Move;
+        glm::vec2 value{0.0f};
+        Key key = Key::W;
+    };
+
+    InputSystem* previous = nullptr;
+    std::vector<Event> queue;
+    bool pressed = false;
+    bool released = false;
+    bool held = false;
+    glm::vec2 position{0.0f};
+    std::array<bool, KEY_COUNT> keys{};
+    std::array<bool, KEY_COUNT> keysPressed{};
+    glm::vec2 stick{0.0f};
+};
+
+// The current input system's pointer, for game code; all false and at the
+// origin when there is none.
+namespace Pointer
+{
+bool PressedThisFrame();
+bool ReleasedThisFrame();
+bool Held();
+glm::vec2 Position();
+}  // namespace Pointer
+
+}  // namespace ks

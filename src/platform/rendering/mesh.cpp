@@ -1,0 +1,133 @@
+#include "platform/rendering/mesh.h"
+
+#include <atomic>
+#include <glm/geometric.hpp>
+
+#include "platform/debug_log.h"
+
+namespace ks
+{
+
+namespace
+{
+std::uint64_t NextMeshId()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1);
+}
+}  // namespace
+
+Mesh::Mesh(std::string name_) : name(std::move(name_)), id(NextMeshId()) {}
+
+void Mesh::Clear()
+{
+    vertices.clear();
+    normals.clear();
+    triangles.clear();
+    Changed();
+}
+
+void Mesh::SetVertices(std::vector<glm::vec3> value)
+{
+    vertices = std::move(value);
+    if (normals.size() != vertices.size())
+    {
+        normals.clear();
+    }
+    for (std::uint32_t index : triangles)
+    {
+        if (index >= vertices.size())
+        {
+            Debug::LogError("Mesh \"" + name +
+                            "\": the new vertices leave triangles pointing past the end; "
+                            "the triangles are dropped");
+            triangles.clear();
+            break;
+        }
+    }
+    Changed();
+}
+
+void Mesh::SetNormals(std::vector<glm::vec3> value)
+{
+    if (value.size() != vertices.size())
+    {
+        Debug::LogError("Mesh \"" + name + "\": " + std::to_string(value.size()) +
+                        " normals given for " + std::to_string(vertices.size()) +
+                        " vertices; the normals are left as they were");
+        return;
+    }
+    normals = std::move(value);
+    Changed();
+}
+
+void Mesh::SetTriangles(std::vector<std::uint32_t> value)
+{
+    if (value.size() % 3 != 0)
+    {
+        Debug::LogError("Mesh \"" + name + "\": " + std::to_string(value.size()) +
+                        " triangle indices is not a multiple of 3; the triangles are dropped");
+        triangles.clear();
+        Changed();
+        return;
+    }
+    for (std::uint32_t index : value)
+    {
+        if (index >= vertices.size())
+        {
+            Debug::LogError("Mesh \"" + name + "\": triangle index " + std::to_string(index) +
+                            " is out of range for " + std::to_string(vertices.size()) +
+                            " vertices; the triangles are dropped");
+            triangles.clear();
+            Changed();
+            return;
+        }
+    }
+    triangles = std::move(value);
+    Changed();
+}
+
+void Mesh::RecalculateNormals()
+{
+    std::vector<glm::vec3> sums(vertices.size(), glm::vec3(0.0f));
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3)
+    {
+        const std::uint32_t a = triangles[i];
+        const std::uint32_t b = triangles[i + 1];
+        const std::uint32_t c = triangles[i + 2];
+        // Left-handed: clockwise corners seen from the front give a cross
+        // product pointing toward the viewer. Its length is twice the area,
+        // which weights big faces more than slivers.
+        const glm::vec3 face = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        sums[a] += face;
+        sums[b] += face;
+        sums[c] += face;
+    }
+    for (glm::vec3& n : sums)
+    {
+        const float length = glm::length(n);
+        // A vertex no triangle uses (or only degenerate ones) points up, so the
+        // lighting of flat ground meshes stays sensible.
+        n = length > 1e-12f ? n / length : glm::vec3(0.0f, 1.0f, 0.0f);
+    }
+    normals = std::move(sums);
+    Changed();
+}
+
+void Mesh::Changed()
+{
+    ++version;
+    if (vertices.empty())
+    {
+        bounds = {};
+        return;
+    }
+    bounds.min = bounds.max = vertices.front();
+    for (const glm::vec3& v : vertices)
+    {
+        bounds.min = glm::min(bounds.min, v);
+        bounds.max = glm::max(bounds.max, v);
+    }
+}
+
+}  // namespace ks

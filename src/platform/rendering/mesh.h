@@ -1,0 +1,82 @@
+// Mesh: triangles built at run time or by the primitive generators. Game code
+// fills one the way the vision cones do every frame:
+//
+//     auto mesh = std::make_shared<ks::Mesh>("View Mesh");
+//     mesh->Clear();
+//     mesh->SetVertices(points);
+//     mesh->SetTriangles(indices);   // three per triangle, clockwise seen from the front
+//     mesh->RecalculateNormals();
+//
+// The world is left-handed, so a triangle faces the side from which its
+// corners run clockwise. The renderer uploads a mesh again only when its
+// Version() has changed since it last drew it; a mesh is shared by
+// std::shared_ptr between the filters that show it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace ks
+{
+
+struct MeshBounds
+{
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+
+    glm::vec3 Center() const { return (min + max) * 0.5f; }
+    glm::vec3 Size() const { return max - min; }
+};
+
+class Mesh
+{
+public:
+    explicit Mesh(std::string name = {});
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+
+    // Empties vertices, normals and triangles.
+    void Clear();
+    // Replaces the vertices; normals of another length are dropped, and
+    // triangles that no longer fit are dropped with an error.
+    void SetVertices(std::vector<glm::vec3> value);
+    // One normal per vertex; a list of another length is refused with an
+    // error naming the mesh.
+    void SetNormals(std::vector<glm::vec3> value);
+    // Three indices per triangle, each below the vertex count. A list that
+    // breaks either rule is refused whole with an error naming the mesh, and
+    // the mesh keeps no triangles.
+    void SetTriangles(std::vector<std::uint32_t> value);
+    // Smooth normals: each vertex gets the area-weighted sum of the normals
+    // of the triangles that use it.
+    void RecalculateNormals();
+
+    const std::vector<glm::vec3>& Vertices() const { return vertices; }
+    const std::vector<glm::vec3>& Normals() const { return normals; }
+    const std::vector<std::uint32_t>& Triangles() const { return triangles; }
+    std::size_t TriangleCount() const { return triangles.size() / 3; }
+    // Bounds of the vertices (all zero for an empty mesh).
+    MeshBounds GetBounds() const { return bounds; }
+
+    // A process-wide number of this mesh, never reused.
+    std::uint64_t Id() const { return id; }
+    // Grows on every change.
+    std::uint64_t Version() const { return version; }
+
+private:
+    void Changed();
+
+    std::string name;
+    std::vector<glm::vec3> vertices;
+    std::vector<glm::vec3> normals;
+    std::vector<std::uint32_t> triangles;
+    MeshBounds bounds;
+    std::uint64_t id = 0;
+    std::uint64_t version = 1;
+};
+
+}  // namespace ks
