@@ -47,7 +47,11 @@ void InputSystem::Sample()
             case EventKind::Down:
                 position = e.value;
                 // A second down without an up (a lost release) is not a new press.
-                pressed = pressed || !held;
+                if (!pressed && !held)
+                {
+                    pressed = true;
+                    pressPosition = e.value;
+                }
                 held = true;
                 break;
             case EventKind::Up:

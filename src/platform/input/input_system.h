@@ -68,6 +68,9 @@ public:
     bool PointerReleasedThisFrame() const { return released; }
     bool PointerHeld() const { return held; }
     glm::vec2 PointerPosition() const { return position; }
+    // Where this frame's press happened (the press and the release of a quick
+    // tap can both fall in one frame, and PointerPosition is the release's).
+    glm::vec2 PointerPressPosition() const { return pressPosition; }
     bool KeyHeld(Key key) const { return keys[static_cast<std::size_t>(key)]; }
     bool KeyPressedThisFrame(Key key) const { return keysPressed[static_cast<std::size_t>(key)]; }
     // WASD and the arrows as one direction, each axis -1, 0 or 1 (not
@@ -99,6 +102,7 @@ private:
     bool released = false;
     bool held = false;
     glm::vec2 position{0.0f};
+    glm::vec2 pressPosition{0.0f};
     std::array<bool, KEY_COUNT> keys{};
     std::array<bool, KEY_COUNT> keysPressed{};
     glm::vec2 stick{0.0f};

@@ -1,0 +1,104 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace app
+{
+
+const char* const USAGE =
+    "usage: kickstand [options]\n"
+    "  --version          print the version and exit\n"
+    "  --help             print this help and exit\n"
+    "  --headless         run without a window, at a fixed step\n"
+    "  --frames N         stop after N frames\n"
+    "  --autoplay         let the bot play\n"
+    "  --level N          start at level N\n"
+    "  --data-dir DIR     keep progress in DIR\n"
+    "  --screenshot FILE  render offscreen and write the last frame to FILE (PNG)\n"
+    "  --validate         load every asset and report every fault\n"
+    "  --dev              a development run\n";
+
+namespace
+{
+bool ReadCount(std::string_view flag, const char* text, int& into, std::string& error)
+{
+    const std::string_view value = text;
+    int parsed = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+    if (ec != std::errc() || end != value.data() + value.size() || parsed < 0)
+    {
+        error = std::string(flag) + " needs a whole number of 0 or more, not \"" + std::string(value) + "\"";
+        return false;
+    }
+    into = parsed;
+    return true;
+}
+}  // namespace
+
+bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        auto needValue = [&]() -> const char*
+        {
+            if (!hasValue)
+            {
+                error = std::string(arg) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--version")
+        {
+            options.version = true;
+        }
+        else if (arg == "--help")
+        {
+            options.help = true;
+        }
+        else if (arg == "--headless")
+        {
+            options.headless = true;
+        }
+        else if (arg == "--autoplay")
+        {
+            options.autoplay = true;
+        }
+        else if (arg == "--validate")
+        {
+            options.validate = true;
+        }
+        else if (arg == "--dev")
+        {
+            options.dev = true;
+        }
+        else if (arg == "--frames" || arg == "--level")
+        {
+            const char* value = needValue();
+            if (value == nullptr || !ReadCount(arg, value, arg == "--frames" ? options.frames : options.level, error))
+            {
+                return false;
+            }
+        }
+        else if (arg == "--data-dir" || arg == "--screenshot")
+        {
+            const char* value = needValue();
+            if (value == nullptr)
+            {
+                return false;
+            }
+            (arg == "--data-dir" ? options.dataDir : options.screenshot) = value;
+        }
+        else
+        {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+// The game binary's command line. Unknown flags and missing or bad values
+// are reported by name, never guessed at.
+#pragma once
+
+#include <string>
+
+namespace app
+{
+
+struct Options
+{
+    bool version = false;
+    bool help = false;
+    bool headless = false;
+    bool autoplay = false;
+    bool validate = false;
+    bool dev = false;
+    int frames = -1;  // -1: until the player quits
+    int level = -1;
+    std::string dataDir;
+    std::string screenshot;
+};
+
+extern const char* const USAGE;
+
+// False with a one-line reason in error when the command line is wrong.
+bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,12 @@
+// The scene the binary shows until the game's own scenes are playable, and
+// what `--screenshot` renders: ground, a few lit boxes casting shadows, a
+// translucent fan sweeping like a vision cone, a box the joystick (or WASD)
+// moves, a label and a fill bar.
+#pragma once
+
+namespace app
+{
+
+void BuildRenderTestScene();
+
+}  // namespace app

@@ -1,0 +1,89 @@
+#include "platform/input/joystick.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/engine/scene_object.h"
+
+namespace ks
+{
+
+glm::vec2 JoystickDirection(glm::vec2 centre, glm::vec2 thumb, float radius, float deadZone)
+{
+    if (!(radius > 0.0f))
+    {
+        return glm::vec2(0.0f);
+    }
+    glm::vec2 d = (thumb - centre) / radius;
+    const float length = glm::length(d);
+    if (length > 1.0f)
+    {
+        d /= length;
+    }
+    return length <= deadZone ? glm::vec2(0.0f) : d;
+}
+
+glm::vec2 FallbackDirection(glm::vec2 keyboard, glm::vec2 gamepad)
+{
+    const glm::vec2 d = keyboard != glm::vec2(0.0f) ? keyboard : gamepad;
+    const float length = glm::length(d);
+    return length > 1.0f ? d / length : d;
+}
+
+void Joystick::Process(const InputSystem& input, bool pressedHere)
+{
+    const auto* area = GetComponent<RectTransform>();
+    const float pixels = handleRange * (area != nullptr ? area->ScaleFactor() : 1.0f);
+    if (!restKnown && background)
+    {
+        restPosition = background->Position();
+        restKnown = true;
+    }
+    if (pressedHere)
+    {
+        dragging = true;
+        centre = input.PointerPressPosition();
+        PlaceBase(centre);
+    }
+    if (dragging)
+    {
+        direction = JoystickDirection(centre, input.PointerPosition(), pixels, deadZone);
+        PlaceHandle(direction * pixels);
+        if (input.PointerReleasedThisFrame() || !input.PointerHeld())
+        {
+            dragging = false;
+        }
+    }
+    if (!dragging)
+    {
+        direction = FallbackDirection(input.KeyboardDirection(), input.GamepadDirection());
+        if (restKnown)
+        {
+            PlaceBase(restPosition);
+        }
+        PlaceHandle(direction * pixels);
+    }
+}
+
+void Joystick::OnDisable()
+{
+    dragging = false;
+    direction = glm::vec2(0.0f);
+}
+
+void Joystick::PlaceBase(glm::vec2 screen)
+{
+    if (background)
+    {
+        background->SetPosition(screen);
+    }
+}
+
+void Joystick::PlaceHandle(glm::vec2 offset)
+{
+    if (handle && background)
+    {
+        handle->SetPosition(background->Position() + offset);
+    }
+}
+
+}  // namespace ks

@@ -1,0 +1,28 @@
+#include "platform/interface/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/rendering/screen.h"
+
+namespace ks
+{
+
+float Canvas::ScaleFactor() const
+{
+    return CanvasScaleFactor(Screen::Size(), referenceResolution, matchWidthOrHeight);
+}
+
+float CanvasScaleFactor(glm::vec2 screen, glm::vec2 reference, float matchWidthOrHeight)
+{
+    if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+    {
+        return 1.0f;
+    }
+    const float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float logWidth = std::log2(screen.x / reference.x);
+    const float logHeight = std::log2(screen.y / reference.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * t);
+}
+
+}  // namespace ks

@@ -1,0 +1,30 @@
+// MeshFilter: which mesh an object shows; a MeshRenderer on the same object
+// draws it. A filter shares its mesh: the built-in shapes are one mesh for
+// the whole game, and a mesh rebuilt every frame (a vision cone) is simply
+// changed in place.
+//
+//     filter.SetMesh(viewMesh);                          // std::shared_ptr<ks::Mesh>
+//     filter.SetMesh(ks::BuiltinMesh(ks::PrimitiveShape::Box));
+//     filter.RemoveMesh();                               // shows nothing
+#pragma once
+
+#include <memory>
+
+#include "platform/engine/component.h"
+#include "platform/rendering/mesh.h"
+
+namespace ks
+{
+
+class MeshFilter : public Component
+{
+public:
+    const std::shared_ptr<const Mesh>& GetMesh() const { return mesh; }
+    void SetMesh(std::shared_ptr<const Mesh> value) { mesh = std::move(value); }
+    void RemoveMesh() { mesh.reset(); }
+
+private:
+    std::shared_ptr<const Mesh> mesh;
+};
+
+}  // namespace ks

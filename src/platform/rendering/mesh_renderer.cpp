@@ -1,0 +1,63 @@
+#include "platform/rendering/mesh_renderer.h"
+
+#include "platform/engine/scene_object.h"
+
+namespace ks
+{
+
+namespace
+{
+std::shared_ptr<Material> DefaultMaterial() { return std::make_shared<Material>(MaterialDesc{.name = "Default"}); }
+}  // namespace
+
+const std::shared_ptr<Material>& MeshRenderer::SharedMaterial() const
+{
+    if (!shared)
+    {
+        shared = DefaultMaterial();
+    }
+    return shared;
+}
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> value)
+{
+    shared = value ? std::move(value) : DefaultMaterial();
+    // A new shared material replaces the look entirely, own instance included.
+    own.reset();
+}
+
+const std::shared_ptr<Material>& MeshRenderer::OwnMaterial()
+{
+    if (!own)
+    {
+        own = std::make_shared<Material>(*SharedMaterial());
+    }
+    return own;
+}
+
+const Material& MeshRenderer::InUse() const { return own ? *own : *SharedMaterial(); }
+
+Color MeshRenderer::EffectiveColor(std::string_view property) const
+{
+    const Material& material = InUse();
+    return block.GetColor(property, material.HasColor(property) ? material.GetColor(property) : Colors::CLEAR);
+}
+
+bool MeshRenderer::Transparent() const { return InUse().Transparent(); }
+
+std::vector<MeshRenderer*> RenderersInHierarchy(const SceneObject& root, bool includeInactive)
+{
+    return root.GetComponentsInChildren<MeshRenderer>(includeInactive);
+}
+
+std::vector<std::shared_ptr<Material>> OwnMaterialsInHierarchy(const SceneObject& root, bool includeInactive)
+{
+    std::vector<std::shared_ptr<Material>> materials;
+    for (MeshRenderer* renderer : RenderersInHierarchy(root, includeInactive))
+    {
+        materials.push_back(renderer->OwnMaterial());
+    }
+    return materials;
+}
+
+}  // namespace ks

@@ -1,0 +1,64 @@
+// MeshRenderer: draws its object's MeshFilter mesh with a material.
+//
+// The material is shared (many renderers, one material) until someone asks
+// for the renderer's own instance with OwnMaterial(): that copies the shared
+// material once, and from then on changes to it touch this renderer only.
+// A property block overrides named colours for this renderer without making
+// an instance, which is the cheap way to tint one object.
+//
+//     renderer.SetSharedMaterial(coneMaterial);
+//     ks::MaterialPropertyBlock block;
+//     block.SetColor(ks::Material::BASE_COLOR, angryColor);
+//     renderer.SetPropertyBlock(block);
+//     renderer.OwnMaterial()->SetColor(ks::Material::EMISSION_COLOR, flash);
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/rendering/material.h"
+
+namespace ks
+{
+
+class SceneObject;
+
+class MeshRenderer : public Component
+{
+public:
+    bool castShadows = true;
+
+    // Never null: a renderer without an authored material draws white.
+    const std::shared_ptr<Material>& SharedMaterial() const;
+    void SetSharedMaterial(std::shared_ptr<Material> value);
+    // The renderer's own instance, made from the shared material on first use.
+    const std::shared_ptr<Material>& OwnMaterial();
+    // The own instance if one was made, else null.
+    const std::shared_ptr<Material>& OwnMaterialIfAny() const { return own; }
+
+    void SetPropertyBlock(const MaterialPropertyBlock& value) { block = value; }
+    void GetPropertyBlock(MaterialPropertyBlock& into) const { into = block; }
+
+    // What is drawn: the material in use (own, else shared) with the block's
+    // overrides on top.
+    Color EffectiveColor(std::string_view property) const;
+    bool Transparent() const;
+
+private:
+    const Material& InUse() const;
+
+    mutable std::shared_ptr<Material> shared;
+    std::shared_ptr<Material> own;
+    MaterialPropertyBlock block;
+};
+
+// Every MeshRenderer in a hierarchy, root first, depth first in sibling
+// order; inactive objects only when asked.
+std::vector<MeshRenderer*> RenderersInHierarchy(const SceneObject& root, bool includeInactive = false);
+// The own material instances of those renderers (made where missing), in the
+// same order: what a flash tween changes without touching shared materials.
+std::vector<std::shared_ptr<Material>> OwnMaterialsInHierarchy(const SceneObject& root,
+                                                               bool includeInactive = false);
+
+}  // namespace ks

@@ -1,0 +1,86 @@
+#include "platform/rendering/scene_renderer.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/interface/interface_system.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/light.h"
+#include "platform/rendering/material.h"
+#include "platform/rendering/mesh_filter.h"
+#include "platform/rendering/mesh_renderer.h"
+#include "platform/rendering/screen.h"
+
+namespace ks
+{
+
+SceneRenderer::SceneRenderer(Engine& e, RenderBackend& b) : engine(e), backend(b)
+{
+    hook = engine.AddFrameHook(FramePhase::Render,
+                               [this](float)
+                               {
+                                   BuildFrame(frame);
+                                   backend.Render(frame);
+                               });
+}
+
+SceneRenderer::~SceneRenderer() { engine.RemoveFrameHook(hook); }
+
+void SceneRenderer::BuildFrame(RenderFrame& into)
+{
+    into.viewport = Screen::Size();
+    into.camera = CameraView{};
+    into.light = DirectionalLight{};
+    into.meshes.clear();
+    into.interface.clear();
+    if (Engine::Current() == nullptr)
+    {
+        return;
+    }
+    if (const Camera* camera = Camera::Main())
+    {
+        into.camera.view = camera->ViewMatrix();
+        into.camera.projection = camera->ProjectionMatrix();
+        into.camera.position = camera->GetTransform().Position();
+        into.camera.nearPlane = camera->nearClipPlane;
+        into.camera.farPlane = camera->farClipPlane;
+        into.camera.clearColor = camera->backgroundColor;
+    }
+    for (const Light* light : FindAllOfType<Light>())
+    {
+        if (!light->IsActiveAndEnabled())
+        {
+            continue;
+        }
+        into.light.direction = light->GetTransform().Forward();
+        into.light.color = light->color;
+        into.light.intensity = light->intensity;
+        into.light.ambient = light->ambientColor;
+        into.light.shadows = light->shadows;
+        into.light.shadowStrength = light->shadowStrength;
+        into.light.shadowDistance = light->shadowDistance;
+        break;
+    }
+    for (const MeshRenderer* renderer : FindAllOfType<MeshRenderer>())
+    {
+        if (!renderer->IsActiveAndEnabled())
+        {
+            continue;
+        }
+        const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
+        if (filter == nullptr || !filter->GetMesh())
+        {
+            continue;
+        }
+        MeshDraw draw;
+        draw.mesh = filter->GetMesh().get();
+        draw.model = renderer->GetTransform().LocalToWorldMatrix();
+        draw.baseColor = renderer->EffectiveColor(Material::BASE_COLOR);
+        draw.emissionColor = renderer->EffectiveColor(Material::EMISSION_COLOR);
+        draw.transparent = renderer->Transparent();
+        draw.castShadows = renderer->castShadows && !draw.transparent;
+        into.meshes.push_back(draw);
+    }
+    InterfaceSystem::CollectDraws(into.interface);
+}
+
+}  // namespace ks

@@ -1,0 +1,42 @@
+// SceneRenderer: the frame's render step. It turns the loaded scenes into a
+// RenderFrame (the main camera, the first Light, every enabled MeshRenderer
+// whose object's MeshFilter has a mesh, then every canvas) and hands it to a
+// backend: the GL renderer in play and screenshots, the null one in logic
+// tests.
+//
+//     ks::NullRenderBackend backend;
+//     ks::SceneRenderer renderer(engine, backend);   // renders in every frame's render step
+//     engine.Step();
+//     EXPECT_EQ(backend.LastFrame().meshes.size(), 3u);
+//
+// The frame's mesh pointers are those of the filters: valid until a filter
+// changes its mesh or its object is destroyed.
+#pragma once
+
+#include "platform/engine/engine.h"
+#include "platform/rendering/render_backend.h"
+
+namespace ks
+{
+
+class SceneRenderer
+{
+public:
+    SceneRenderer(Engine& engine, RenderBackend& backend);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // The frame the loaded scenes describe now.
+    static void BuildFrame(RenderFrame& into);
+
+    RenderStats LastStats() const { return backend.LastStats(); }
+
+private:
+    Engine& engine;
+    RenderBackend& backend;
+    FrameHookId hook;
+    RenderFrame frame;
+};
+
+}  // namespace ks
