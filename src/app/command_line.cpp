@@ -28,7 +28,8 @@ bool ReadCount(std::string_view flag, const char* text, int& into, std::string& 
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), parsed);
     if (ec != std::errc() || end != value.data() + value.size() || parsed < 0)
     {
-        error = std::string(flag) + " needs a whole number of 0 or more, not \"" + std::string(value) + "\"";
+        error = std::string(flag) + " needs a whole number of 0 or more, not \"" +
+                std::string(value) + "\"";
         return false;
     }
     into = parsed;
@@ -78,7 +79,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
         else if (arg == "--frames" || arg == "--level")
         {
             const char* value = needValue();
-            if (value == nullptr || !ReadCount(arg, value, arg == "--frames" ? options.frames : options.level, error))
+            if (value == nullptr ||
+                !ReadCount(arg, value, arg == "--frames" ? options.frames : options.level, error))
             {
                 return false;
             }

@@ -63,7 +63,8 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
     ks::Screen::SetSize(window->DrawableSize());
     BuildRenderTestScene();
 
-    const int frames = options.frames >= 0 ? options.frames : (offscreen ? DEFAULT_SCREENSHOT_FRAMES : -1);
+    const int frames =
+        options.frames >= 0 ? options.frames : (offscreen ? DEFAULT_SCREENSHOT_FRAMES : -1);
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; frames < 0 || frame < frames; ++frame)
     {
@@ -95,8 +96,8 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
             return 1;
         }
         const ks::RenderStats stats = gl.LastStats();
-        std::printf("kickstand: wrote %s (%dx%d, %d draw calls)\n", options.screenshot.c_str(), image->width,
-                    image->height, stats.drawCalls);
+        std::printf("kickstand: wrote %s (%dx%d, %d draw calls)\n", options.screenshot.c_str(),
+                    image->width, image->height, stats.drawCalls);
     }
     return 0;
 }
@@ -111,7 +112,7 @@ int Run(const Options& options)
                                                       : std::filesystem::path(options.dataDir));
     ks::PreferenceStore::SetCurrent(&store);
     const int code = options.headless && options.screenshot.empty() ? RunHeadless(options, store)
-                                                                     : RunRendered(options, store);
+                                                                    : RunRendered(options, store);
     store.Flush();
     ks::PreferenceStore::SetCurrent(nullptr);
     return code;

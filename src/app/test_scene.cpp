@@ -80,7 +80,8 @@ private:
         const int steps = 48;
         for (int i = 0; i <= steps; ++i)
         {
-            const float a = glm::radians(yaw - angle * 0.5f + angle * static_cast<float>(i) / steps);
+            const float a =
+                glm::radians(yaw - angle * 0.5f + angle * static_cast<float>(i) / steps);
             points.emplace_back(std::sin(a) * radius, 0.0f, std::cos(a) * radius);
             if (i > 0)
             {
@@ -95,9 +96,11 @@ private:
     }
 };
 
-SceneObject& Solid(const char* name, PrimitiveShape shape, glm::vec3 position, glm::vec3 scale, Color color)
+SceneObject& Solid(const char* name, PrimitiveShape shape, glm::vec3 position, glm::vec3 scale,
+                   Color color)
 {
-    SceneObject& object = SceneObject::Create({.name = name, .localPosition = position, .localScale = scale});
+    SceneObject& object =
+        SceneObject::Create({.name = name, .localPosition = position, .localScale = scale});
     object.AddComponent<MeshFilter>().SetMesh(BuiltinMesh(shape));
     object.AddComponent<MeshRenderer>().SetSharedMaterial(
         std::make_shared<Material>(MaterialDesc{.name = name, .baseColor = color}));
@@ -105,7 +108,8 @@ SceneObject& Solid(const char* name, PrimitiveShape shape, glm::vec3 position, g
 }
 
 template <class T>
-T& Widget(const char* name, SceneObject& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size)
+T& Widget(const char* name, SceneObject& parent, glm::vec2 anchor, glm::vec2 position,
+          glm::vec2 size)
 {
     SceneObject& object = SceneObject::Create({.name = name, .parent = &parent.GetTransform()});
     auto& rect = object.AddComponent<RectTransform>();
@@ -119,7 +123,8 @@ T& Widget(const char* name, SceneObject& parent, glm::vec2 anchor, glm::vec2 pos
 
 void BuildRenderTestScene()
 {
-    SceneObject& camera = SceneObject::Create({.name = "Main Camera", .localPosition = {0.0f, 12.0f, -11.0f}});
+    SceneObject& camera =
+        SceneObject::Create({.name = "Main Camera", .localPosition = {0.0f, 12.0f, -11.0f}});
     camera.GetTransform().SetEulerAngles({48.0f, 0.0f, 0.0f});
     camera.AddComponent<Camera>().backgroundColor = {0.53f, 0.70f, 0.86f, 1.0f};
 
@@ -127,19 +132,25 @@ void BuildRenderTestScene()
     sun.GetTransform().SetEulerAngles({55.0f, -35.0f, 0.0f});
     sun.AddComponent<Light>();
 
-    Solid("Ground", PrimitiveShape::Plane, {0.0f, 0.0f, 0.0f}, {2.4f, 1.0f, 2.4f}, {0.55f, 0.62f, 0.52f, 1.0f});
-    Solid("Crate", PrimitiveShape::Box, {-3.5f, 0.75f, 3.0f}, {1.5f, 1.5f, 1.5f}, {0.85f, 0.45f, 0.25f, 1.0f});
-    Solid("Tower", PrimitiveShape::Box, {3.5f, 1.5f, 4.5f}, {1.2f, 3.0f, 1.2f}, {0.80f, 0.80f, 0.75f, 1.0f});
-    Solid("Low Wall", PrimitiveShape::Box, {0.0f, 0.4f, 7.0f}, {6.0f, 0.8f, 0.6f}, {0.70f, 0.35f, 0.35f, 1.0f});
-    Solid("Bollard", PrimitiveShape::Cylinder, {-1.5f, 0.5f, -2.0f}, {0.5f, 0.5f, 0.5f}, {0.95f, 0.85f, 0.2f, 1.0f});
-    SceneObject& player =
-        Solid("Player Box", PrimitiveShape::Box, {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f}, {0.25f, 0.45f, 0.90f, 1.0f});
+    Solid("Ground", PrimitiveShape::Plane, {0.0f, 0.0f, 0.0f}, {2.4f, 1.0f, 2.4f},
+          {0.55f, 0.62f, 0.52f, 1.0f});
+    Solid("Crate", PrimitiveShape::Box, {-3.5f, 0.75f, 3.0f}, {1.5f, 1.5f, 1.5f},
+          {0.85f, 0.45f, 0.25f, 1.0f});
+    Solid("Tower", PrimitiveShape::Box, {3.5f, 1.5f, 4.5f}, {1.2f, 3.0f, 1.2f},
+          {0.80f, 0.80f, 0.75f, 1.0f});
+    Solid("Low Wall", PrimitiveShape::Box, {0.0f, 0.4f, 7.0f}, {6.0f, 0.8f, 0.6f},
+          {0.70f, 0.35f, 0.35f, 1.0f});
+    Solid("Bollard", PrimitiveShape::Cylinder, {-1.5f, 0.5f, -2.0f}, {0.5f, 0.5f, 0.5f},
+          {0.95f, 0.85f, 0.2f, 1.0f});
+    SceneObject& player = Solid("Player Box", PrimitiveShape::Box, {0.0f, 0.5f, 0.0f},
+                                {1.0f, 1.0f, 1.0f}, {0.25f, 0.45f, 0.90f, 1.0f});
 
-    SceneObject& fan = SceneObject::Create({.name = "Vision Fan", .localPosition = {3.5f, 0.03f, 0.5f}});
+    SceneObject& fan =
+        SceneObject::Create({.name = "Vision Fan", .localPosition = {3.5f, 0.03f, 0.5f}});
     fan.GetTransform().SetEulerAngles({0.0f, -60.0f, 0.0f});
     fan.AddComponent<MeshFilter>();
-    fan.AddComponent<MeshRenderer>().SetSharedMaterial(std::make_shared<Material>(
-        MaterialDesc{.name = "Vision", .baseColor = {1.0f, 0.95f, 0.3f, 0.45f}, .transparent = true}));
+    fan.AddComponent<MeshRenderer>().SetSharedMaterial(std::make_shared<Material>(MaterialDesc{
+        .name = "Vision", .baseColor = {1.0f, 0.95f, 0.3f, 0.45f}, .transparent = true}));
     fan.AddComponent<FanSweeper>();
 
     SceneObject& canvas = SceneObject::Create("Canvas");
@@ -156,7 +167,8 @@ void BuildRenderTestScene()
     track.shape = UiShape::RoundedRectangle;
     track.cornerRadius = 32.0f;
     track.color = {0.0f, 0.0f, 0.0f, 0.45f};
-    auto& fill = Widget<Image>("Fill", track.GetObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {744.0f, 48.0f});
+    auto& fill =
+        Widget<Image>("Fill", track.GetObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {744.0f, 48.0f});
     fill.shape = UiShape::RoundedRectangle;
     fill.cornerRadius = 24.0f;
     fill.color = {0.30f, 0.90f, 0.40f, 1.0f};
@@ -176,12 +188,14 @@ void BuildRenderTestScene()
     base.shape = UiShape::Circle;
     base.color = {1.0f, 1.0f, 1.0f, 0.28f};
     base.raycastTarget = false;
-    auto& rim = Widget<Image>("Rim", base.GetObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {340.0f, 340.0f});
+    auto& rim =
+        Widget<Image>("Rim", base.GetObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {340.0f, 340.0f});
     rim.shape = UiShape::Ring;
     rim.ringThickness = 8.0f;
     rim.color = {1.0f, 1.0f, 1.0f, 0.7f};
     rim.raycastTarget = false;
-    auto& knob = Widget<Image>("Handle", base.GetObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f});
+    auto& knob =
+        Widget<Image>("Handle", base.GetObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f});
     knob.shape = UiShape::Circle;
     knob.color = {1.0f, 1.0f, 1.0f, 0.85f};
     knob.raycastTarget = false;

@@ -3,7 +3,8 @@
 namespace ks
 {
 
-InputFrameStep::InputFrameStep(Engine& e, InputSystem& i, ScriptedInput* s) : engine(e), input(i), script(s)
+InputFrameStep::InputFrameStep(Engine& e, InputSystem& i, ScriptedInput* s)
+    : engine(e), input(i), script(s)
 {
     hook = engine.AddFrameHook(FramePhase::Input,
                                [this](float)
@@ -17,6 +18,9 @@ InputFrameStep::InputFrameStep(Engine& e, InputSystem& i, ScriptedInput* s) : en
                                });
 }
 
-InputFrameStep::~InputFrameStep() { engine.RemoveFrameHook(hook); }
+InputFrameStep::~InputFrameStep()
+{
+    engine.RemoveFrameHook(hook);
+}
 
 }  // namespace ks

@@ -10,7 +10,10 @@ namespace
 InputSystem* current = nullptr;
 }
 
-InputSystem::InputSystem() : previous(current) { current = this; }
+InputSystem::InputSystem() : previous(current)
+{
+    current = this;
+}
 
 InputSystem::~InputSystem()
 {
@@ -20,14 +23,35 @@ InputSystem::~InputSystem()
     }
 }
 
-InputSystem* InputSystem::Current() { return current; }
+InputSystem* InputSystem::Current()
+{
+    return current;
+}
 
-void InputSystem::PointerDown(glm::vec2 p) { queue.push_back({EventKind::Down, p, Key::W}); }
-void InputSystem::PointerUp(glm::vec2 p) { queue.push_back({EventKind::Up, p, Key::W}); }
-void InputSystem::PointerMove(glm::vec2 p) { queue.push_back({EventKind::Move, p, Key::W}); }
-void InputSystem::KeyDown(Key key) { queue.push_back({EventKind::KeyDown, {}, key}); }
-void InputSystem::KeyUp(Key key) { queue.push_back({EventKind::KeyUp, {}, key}); }
-void InputSystem::ReleaseAll() { queue.push_back({EventKind::ReleaseAll, {}, Key::W}); }
+void InputSystem::PointerDown(glm::vec2 p)
+{
+    queue.push_back({EventKind::Down, p, Key::W});
+}
+void InputSystem::PointerUp(glm::vec2 p)
+{
+    queue.push_back({EventKind::Up, p, Key::W});
+}
+void InputSystem::PointerMove(glm::vec2 p)
+{
+    queue.push_back({EventKind::Move, p, Key::W});
+}
+void InputSystem::KeyDown(Key key)
+{
+    queue.push_back({EventKind::KeyDown, {}, key});
+}
+void InputSystem::KeyUp(Key key)
+{
+    queue.push_back({EventKind::KeyUp, {}, key});
+}
+void InputSystem::ReleaseAll()
+{
+    queue.push_back({EventKind::ReleaseAll, {}, Key::W});
+}
 
 void InputSystem::GamepadStick(glm::vec2 value)
 {
@@ -59,14 +83,21 @@ void InputSystem::Sample()
                 released = released || held;
                 held = false;
                 break;
-            case EventKind::Move: position = e.value; break;
+            case EventKind::Move:
+                position = e.value;
+                break;
             case EventKind::KeyDown:
                 keysPressed[static_cast<std::size_t>(e.key)] =
-                    keysPressed[static_cast<std::size_t>(e.key)] || !keys[static_cast<std::size_t>(e.key)];
+                    keysPressed[static_cast<std::size_t>(e.key)] ||
+                    !keys[static_cast<std::size_t>(e.key)];
                 keys[static_cast<std::size_t>(e.key)] = true;
                 break;
-            case EventKind::KeyUp: keys[static_cast<std::size_t>(e.key)] = false; break;
-            case EventKind::Stick: stick = e.value; break;
+            case EventKind::KeyUp:
+                keys[static_cast<std::size_t>(e.key)] = false;
+                break;
+            case EventKind::Stick:
+                stick = e.value;
+                break;
             case EventKind::ReleaseAll:
                 released = released || held;
                 held = false;
@@ -102,10 +133,22 @@ glm::vec2 InputSystem::KeyboardDirection() const
 
 namespace Pointer
 {
-bool PressedThisFrame() { return current != nullptr && current->PointerPressedThisFrame(); }
-bool ReleasedThisFrame() { return current != nullptr && current->PointerReleasedThisFrame(); }
-bool Held() { return current != nullptr && current->PointerHeld(); }
-glm::vec2 Position() { return current != nullptr ? current->PointerPosition() : glm::vec2(0.0f); }
+bool PressedThisFrame()
+{
+    return current != nullptr && current->PointerPressedThisFrame();
+}
+bool ReleasedThisFrame()
+{
+    return current != nullptr && current->PointerReleasedThisFrame();
+}
+bool Held()
+{
+    return current != nullptr && current->PointerHeld();
+}
+glm::vec2 Position()
+{
+    return current != nullptr ? current->PointerPosition() : glm::vec2(0.0f);
+}
 }  // namespace Pointer
 
 }  // namespace ks

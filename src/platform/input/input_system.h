@@ -15,9 +15,8 @@
 #pragma once
 
 #include <array>
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 namespace ks
 {

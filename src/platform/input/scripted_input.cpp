@@ -9,10 +9,22 @@ ScriptedInput& ScriptedInput::Add(const Entry& entry)
     return *this;
 }
 
-ScriptedInput& ScriptedInput::Press(std::uint64_t frame, glm::vec2 p) { return Add({frame, Kind::Press, p, Key::W}); }
-ScriptedInput& ScriptedInput::Release(std::uint64_t frame, glm::vec2 p) { return Add({frame, Kind::Release, p, Key::W}); }
-ScriptedInput& ScriptedInput::Move(std::uint64_t frame, glm::vec2 p) { return Add({frame, Kind::Move, p, Key::W}); }
-ScriptedInput& ScriptedInput::Stick(std::uint64_t frame, glm::vec2 v) { return Add({frame, Kind::Stick, v, Key::W}); }
+ScriptedInput& ScriptedInput::Press(std::uint64_t frame, glm::vec2 p)
+{
+    return Add({frame, Kind::Press, p, Key::W});
+}
+ScriptedInput& ScriptedInput::Release(std::uint64_t frame, glm::vec2 p)
+{
+    return Add({frame, Kind::Release, p, Key::W});
+}
+ScriptedInput& ScriptedInput::Move(std::uint64_t frame, glm::vec2 p)
+{
+    return Add({frame, Kind::Move, p, Key::W});
+}
+ScriptedInput& ScriptedInput::Stick(std::uint64_t frame, glm::vec2 v)
+{
+    return Add({frame, Kind::Stick, v, Key::W});
+}
 
 ScriptedInput& ScriptedInput::Tap(std::uint64_t frame, glm::vec2 p)
 {
@@ -20,7 +32,8 @@ ScriptedInput& ScriptedInput::Tap(std::uint64_t frame, glm::vec2 p)
     return Release(frame, p);
 }
 
-ScriptedInput& ScriptedInput::Drag(std::uint64_t firstFrame, std::uint64_t lastFrame, glm::vec2 from, glm::vec2 to)
+ScriptedInput& ScriptedInput::Drag(std::uint64_t firstFrame, std::uint64_t lastFrame,
+                                   glm::vec2 from, glm::vec2 to)
 {
     Press(firstFrame, from);
     const std::uint64_t steps = lastFrame > firstFrame ? lastFrame - firstFrame : 0;
@@ -48,12 +61,24 @@ void ScriptedInput::Feed(std::uint64_t frame)
         }
         switch (e.kind)
         {
-            case Kind::Press: input.PointerDown(e.value); break;
-            case Kind::Release: input.PointerUp(e.value); break;
-            case Kind::Move: input.PointerMove(e.value); break;
-            case Kind::KeyDown: input.KeyDown(e.key); break;
-            case Kind::KeyUp: input.KeyUp(e.key); break;
-            case Kind::Stick: input.GamepadStick(e.value); break;
+            case Kind::Press:
+                input.PointerDown(e.value);
+                break;
+            case Kind::Release:
+                input.PointerUp(e.value);
+                break;
+            case Kind::Move:
+                input.PointerMove(e.value);
+                break;
+            case Kind::KeyDown:
+                input.KeyDown(e.key);
+                break;
+            case Kind::KeyUp:
+                input.KeyUp(e.key);
+                break;
+            case Kind::Stick:
+                input.GamepadStick(e.value);
+                break;
         }
     }
 }

@@ -11,9 +11,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "platform/input/input_system.h"
 
@@ -32,7 +31,8 @@ public:
     ScriptedInput& Tap(std::uint64_t frame, glm::vec2 position);
     // Press at `from` in the first frame, move in a straight line one step a
     // frame, release at `to` in the last.
-    ScriptedInput& Drag(std::uint64_t firstFrame, std::uint64_t lastFrame, glm::vec2 from, glm::vec2 to);
+    ScriptedInput& Drag(std::uint64_t firstFrame, std::uint64_t lastFrame, glm::vec2 from,
+                        glm::vec2 to);
     // Down in the first frame, up in the frame after the last.
     ScriptedInput& HoldKey(Key key, std::uint64_t firstFrame, std::uint64_t lastFrame);
     ScriptedInput& Stick(std::uint64_t frame, glm::vec2 value);

@@ -7,14 +7,18 @@
 namespace ks
 {
 
-void Image::SetFillAmount(float value) { fillAmount = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+void Image::SetFillAmount(float value)
+{
+    fillAmount = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
 
 bool FillCovers(FillMethod method, float amount, bool reversed, glm::vec2 halfSize, glm::vec2 point)
 {
     const float a = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
     switch (method)
     {
-        case FillMethod::None: return true;
+        case FillMethod::None:
+            return true;
         case FillMethod::Horizontal:
         {
             if (halfSize.x <= 0.0f)
@@ -36,7 +40,8 @@ bool FillCovers(FillMethod method, float amount, bool reversed, glm::vec2 halfSi
             }
             // atan2(x, y) is 0 straight up and grows clockwise (toward +x).
             const float angle = std::atan2(reversed ? -point.x : point.x, point.y);
-            const float turn = angle < 0.0f ? angle / glm::two_pi<float>() + 1.0f : angle / glm::two_pi<float>();
+            const float turn =
+                angle < 0.0f ? angle / glm::two_pi<float>() + 1.0f : angle / glm::two_pi<float>();
             return turn <= a;
         }
     }

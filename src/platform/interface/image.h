@@ -42,6 +42,7 @@ private:
 
 // Whether the fill covers a point given relative to the shape's centre, for
 // a shape of the given half size: the rule the renderer draws by.
-bool FillCovers(FillMethod method, float amount, bool reversed, glm::vec2 halfSize, glm::vec2 point);
+bool FillCovers(FillMethod method, float amount, bool reversed, glm::vec2 halfSize,
+                glm::vec2 point);
 
 }  // namespace ks

@@ -27,15 +27,16 @@ struct Visit
     bool raycasts;
 };
 
-void WalkObject(const SceneObject& object, const LayoutNode& parent, float alpha, bool raycasts, bool isCanvas,
-                const std::function<void(const Visit&)>& visit)
+void WalkObject(const SceneObject& object, const LayoutNode& parent, float alpha, bool raycasts,
+                bool isCanvas, const std::function<void(const Visit&)>& visit)
 {
     if (!object.ActiveInHierarchy() || object.IsBeingDestroyed())
     {
         return;
     }
-    const LayoutNode node =
-        isCanvas ? parent : ChildNode(parent, object.GetComponent<RectTransform>(), object.GetTransform().LocalScale());
+    const LayoutNode node = isCanvas ? parent
+                                     : ChildNode(parent, object.GetComponent<RectTransform>(),
+                                                 object.GetTransform().LocalScale());
     for (const CanvasGroup* group : object.GetComponents<CanvasGroup>())
     {
         if (group->IsActiveAndEnabled())
@@ -67,11 +68,13 @@ void WalkInterface(const std::function<void(const Visit&)>& visit)
     std::vector<Canvas*> canvases = FindAllOfType<Canvas>();
     std::erase_if(canvases, [](const Canvas* c) { return !c->IsActiveAndEnabled(); });
     std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+                     [](const Canvas* a, const Canvas* b)
+                     { return a->sortingOrder < b->sortingOrder; });
     const glm::vec2 screen = Screen::Size();
     for (const Canvas* canvas : canvases)
     {
-        WalkObject(canvas->GetObject(), CanvasNode(screen, canvas->ScaleFactor()), 1.0f, true, true, visit);
+        WalkObject(canvas->GetObject(), CanvasNode(screen, canvas->ScaleFactor()), 1.0f, true, true,
+                   visit);
     }
 }
 
@@ -89,8 +92,10 @@ void InterfaceSystem::CollectDraws(std::vector<UiDraw>& out)
         [&](const Visit& v)
         {
             const ScreenRect rect = v.node.ScreenBounds();
-            const float unit = v.node.scaleFactor * std::min(std::abs(v.node.scale.x), std::abs(v.node.scale.y));
-            if (const Image* image = v.object.GetComponent<Image>(); image != nullptr && image->IsActiveAndEnabled())
+            const float unit =
+                v.node.scaleFactor * std::min(std::abs(v.node.scale.x), std::abs(v.node.scale.y));
+            if (const Image* image = v.object.GetComponent<Image>();
+                image != nullptr && image->IsActiveAndEnabled())
             {
                 UiQuad quad;
                 quad.min = rect.min;
@@ -105,7 +110,8 @@ void InterfaceSystem::CollectDraws(std::vector<UiDraw>& out)
                 quad.fillReversed = image->fillReversed;
                 out.emplace_back(quad);
             }
-            if (const Text* text = v.object.GetComponent<Text>(); text != nullptr && text->IsActiveAndEnabled())
+            if (const Text* text = v.object.GetComponent<Text>();
+                text != nullptr && text->IsActiveAndEnabled())
             {
                 UiText label;
                 label.text = text->text;
@@ -131,8 +137,8 @@ SceneObject* InterfaceSystem::HitTest(glm::vec2 screen)
         [&](const Visit& v)
         {
             const Image* image = v.object.GetComponent<Image>();
-            if (v.raycasts && image != nullptr && image->IsActiveAndEnabled() && image->raycastTarget &&
-                v.node.ScreenBounds().Contains(screen))
+            if (v.raycasts && image != nullptr && image->IsActiveAndEnabled() &&
+                image->raycastTarget && v.node.ScreenBounds().Contains(screen))
             {
                 hit = &v.object;  // later draws are in front, so the last one wins
             }
@@ -166,7 +172,8 @@ void InterfaceSystem::ProcessInput(const InputSystem& input)
     {
         if (joystick->IsActiveAndEnabled())
         {
-            joystick->Process(input, input.PointerPressedThisFrame() && IsUnder(pressTarget, joystick->GetObject()));
+            joystick->Process(input, input.PointerPressedThisFrame() &&
+                                         IsUnder(pressTarget, joystick->GetObject()));
         }
     }
 }

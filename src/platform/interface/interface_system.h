@@ -9,14 +9,13 @@
 // label. Inactive objects and disabled components draw nothing.
 //
 //     ks::InterfaceSystem ui;
-//     engine.AddFrameHook(ks::FramePhase::Input, [&](float) { input.Sample(); ui.ProcessInput(input); });
-//     std::vector<ks::UiDraw> draws;
+//     engine.AddFrameHook(ks::FramePhase::Input, [&](float) { input.Sample();
+//     ui.ProcessInput(input); }); std::vector<ks::UiDraw> draws;
 //     ks::InterfaceSystem::CollectDraws(draws);
 #pragma once
 
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "platform/engine/ref.h"
 #include "platform/engine/scene_object.h"

@@ -31,7 +31,8 @@ struct LayoutNode
 // The node of a canvas covering a screen of this size.
 LayoutNode CanvasNode(glm::vec2 screen, float scaleFactor);
 // A child's node; an object without a RectTransform passes its parent's on.
-LayoutNode ChildNode(const LayoutNode& parent, const RectTransform* rect, const glm::vec3& localScale);
+LayoutNode ChildNode(const LayoutNode& parent, const RectTransform* rect,
+                     const glm::vec3& localScale);
 // The pivot of a RectTransform in its parent's space.
 glm::vec2 PivotPoint(const LayoutNode& parent, const RectTransform& rect);
 // The node of any object, walking up to its canvas.

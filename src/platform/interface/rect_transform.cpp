@@ -11,7 +11,10 @@
 namespace ks
 {
 
-bool ScreenRect::Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
+bool ScreenRect::Contains(glm::vec2 p) const
+{
+    return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y;
+}
 
 ScreenRect LayoutNode::ScreenBounds() const
 {
@@ -33,10 +36,12 @@ glm::vec2 PivotPoint(const LayoutNode& parent, const RectTransform& rect)
     const glm::vec2 span = parent.local.Size();
     const glm::vec2 anchorLow = parent.local.min + rect.anchorMin * span;
     const glm::vec2 anchorHigh = parent.local.min + rect.anchorMax * span;
-    return anchorLow + (anchorHigh - anchorLow) * rect.pivot + rect.anchoredPosition * parent.scaleFactor;
+    return anchorLow + (anchorHigh - anchorLow) * rect.pivot +
+           rect.anchoredPosition * parent.scaleFactor;
 }
 
-LayoutNode ChildNode(const LayoutNode& parent, const RectTransform* rect, const glm::vec3& localScale)
+LayoutNode ChildNode(const LayoutNode& parent, const RectTransform* rect,
+                     const glm::vec3& localScale)
 {
     LayoutNode node = parent;
     if (rect == nullptr)
@@ -45,7 +50,8 @@ LayoutNode ChildNode(const LayoutNode& parent, const RectTransform* rect, const 
     }
     const glm::vec2 span = parent.local.Size();
     const glm::vec2 anchorSpan = (rect->anchorMax - rect->anchorMin) * span;
-    const glm::vec2 size = glm::max(anchorSpan + rect->sizeDelta * parent.scaleFactor, glm::vec2(0.0f));
+    const glm::vec2 size =
+        glm::max(anchorSpan + rect->sizeDelta * parent.scaleFactor, glm::vec2(0.0f));
     const glm::vec2 pivotPoint = PivotPoint(parent, *rect);
     node.local.min = pivotPoint - size * rect->pivot;
     node.local.max = node.local.min + size;
@@ -63,11 +69,16 @@ LayoutNode NodeOf(const SceneObject& object)
         return CanvasNode(Screen::Size(), canvas->ScaleFactor());
     }
     const Transform* parent = object.GetTransform().Parent();
-    const LayoutNode parentNode = parent != nullptr ? NodeOf(parent->GetObject()) : CanvasNode(Screen::Size(), 1.0f);
-    return ChildNode(parentNode, object.GetComponent<RectTransform>(), object.GetTransform().LocalScale());
+    const LayoutNode parentNode =
+        parent != nullptr ? NodeOf(parent->GetObject()) : CanvasNode(Screen::Size(), 1.0f);
+    return ChildNode(parentNode, object.GetComponent<RectTransform>(),
+                     object.GetTransform().LocalScale());
 }
 
-Canvas* RectTransform::GetCanvas() const { return GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::GetCanvas() const
+{
+    return GetComponentInParent<Canvas>();
+}
 
 float RectTransform::ScaleFactor() const
 {
@@ -75,7 +86,10 @@ float RectTransform::ScaleFactor() const
     return canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
 }
 
-ScreenRect RectTransform::Rect() const { return NodeOf(GetObject()).ScreenBounds(); }
+ScreenRect RectTransform::Rect() const
+{
+    return NodeOf(GetObject()).ScreenBounds();
+}
 
 glm::vec2 RectTransform::Size() const
 {
@@ -92,7 +106,8 @@ void RectTransform::SetSize(glm::vec2 size)
         return;
     }
     const LayoutNode parentNode = NodeOf(parent->GetObject());
-    const glm::vec2 anchorSpan = (anchorMax - anchorMin) * parentNode.local.Size() / parentNode.scaleFactor;
+    const glm::vec2 anchorSpan =
+        (anchorMax - anchorMin) * parentNode.local.Size() / parentNode.scaleFactor;
     sizeDelta = size - anchorSpan;
 }
 

@@ -10,7 +10,8 @@ namespace ks
 
 glm::mat4 ViewMatrix(const glm::vec3& position, const glm::quat& rotation)
 {
-    const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
+    const glm::mat4 cameraToWorld =
+        glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
     return glm::inverse(cameraToWorld);
 }
 
@@ -51,7 +52,8 @@ ScreenRay ScreenPointToRay(const glm::mat4& view, const glm::mat4& projection,
     const float b = projection[3][2];
     const float nearPlane = b / (-1.0f - a);
     const glm::vec3 nearPoint = ScreenToWorldPoint(view, projection, viewport, {screen, nearPlane});
-    const glm::vec3 farPoint = ScreenToWorldPoint(view, projection, viewport, {screen, nearPlane * 2.0f});
+    const glm::vec3 farPoint =
+        ScreenToWorldPoint(view, projection, viewport, {screen, nearPlane * 2.0f});
     return {nearPoint, glm::normalize(farPoint - nearPoint)};
 }
 

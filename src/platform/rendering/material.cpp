@@ -8,7 +8,10 @@ namespace ks
 {
 
 Material::Material(const MaterialDesc& desc)
-    : name(desc.name), baseColor(desc.baseColor), emissionColor(desc.emissionColor), transparent(desc.transparent)
+    : name(desc.name),
+      baseColor(desc.baseColor),
+      emissionColor(desc.emissionColor),
+      transparent(desc.transparent)
 {
 }
 
@@ -27,7 +30,8 @@ Color Material::GetColor(std::string_view property) const
     {
         return emissionColor;
     }
-    Debug::LogError("Material \"" + name + "\" has no colour property \"" + std::string(property) + "\"");
+    Debug::LogError("Material \"" + name + "\" has no colour property \"" + std::string(property) +
+                    "\"");
     return Colors::CLEAR;
 }
 
@@ -43,7 +47,8 @@ void Material::SetColor(std::string_view property, const Color& value)
     }
     else
     {
-        Debug::LogError("Material \"" + name + "\" has no colour property \"" + std::string(property) + "\"");
+        Debug::LogError("Material \"" + name + "\" has no colour property \"" +
+                        std::string(property) + "\"");
     }
 }
 
@@ -62,7 +67,8 @@ void MaterialPropertyBlock::SetColor(std::string_view property, const Color& val
 
 bool MaterialPropertyBlock::HasColor(std::string_view property) const
 {
-    return std::any_of(colors.begin(), colors.end(), [&](const auto& entry) { return entry.first == property; });
+    return std::any_of(colors.begin(), colors.end(),
+                       [&](const auto& entry) { return entry.first == property; });
 }
 
 Color MaterialPropertyBlock::GetColor(std::string_view property, const Color& fallback) const

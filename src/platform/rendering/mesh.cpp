@@ -17,7 +17,9 @@ std::uint64_t NextMeshId()
 }
 }  // namespace
 
-Mesh::Mesh(std::string name_) : name(std::move(name_)), id(NextMeshId()) {}
+Mesh::Mesh(std::string name_) : name(std::move(name_)), id(NextMeshId())
+{
+}
 
 void Mesh::Clear()
 {

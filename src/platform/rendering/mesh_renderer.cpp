@@ -7,7 +7,10 @@ namespace ks
 
 namespace
 {
-std::shared_ptr<Material> DefaultMaterial() { return std::make_shared<Material>(MaterialDesc{.name = "Default"}); }
+std::shared_ptr<Material> DefaultMaterial()
+{
+    return std::make_shared<Material>(MaterialDesc{.name = "Default"});
+}
 }  // namespace
 
 const std::shared_ptr<Material>& MeshRenderer::SharedMaterial() const
@@ -35,22 +38,30 @@ const std::shared_ptr<Material>& MeshRenderer::OwnMaterial()
     return own;
 }
 
-const Material& MeshRenderer::InUse() const { return own ? *own : *SharedMaterial(); }
+const Material& MeshRenderer::InUse() const
+{
+    return own ? *own : *SharedMaterial();
+}
 
 Color MeshRenderer::EffectiveColor(std::string_view property) const
 {
     const Material& material = InUse();
-    return block.GetColor(property, material.HasColor(property) ? material.GetColor(property) : Colors::CLEAR);
+    return block.GetColor(
+        property, material.HasColor(property) ? material.GetColor(property) : Colors::CLEAR);
 }
 
-bool MeshRenderer::Transparent() const { return InUse().Transparent(); }
+bool MeshRenderer::Transparent() const
+{
+    return InUse().Transparent();
+}
 
 std::vector<MeshRenderer*> RenderersInHierarchy(const SceneObject& root, bool includeInactive)
 {
     return root.GetComponentsInChildren<MeshRenderer>(includeInactive);
 }
 
-std::vector<std::shared_ptr<Material>> OwnMaterialsInHierarchy(const SceneObject& root, bool includeInactive)
+std::vector<std::shared_ptr<Material>> OwnMaterialsInHierarchy(const SceneObject& root,
+                                                               bool includeInactive)
 {
     std::vector<std::shared_ptr<Material>> materials;
     for (MeshRenderer* renderer : RenderersInHierarchy(root, includeInactive))

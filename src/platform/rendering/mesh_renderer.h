@@ -55,7 +55,8 @@ private:
 
 // Every MeshRenderer in a hierarchy, root first, depth first in sibling
 // order; inactive objects only when asked.
-std::vector<MeshRenderer*> RenderersInHierarchy(const SceneObject& root, bool includeInactive = false);
+std::vector<MeshRenderer*> RenderersInHierarchy(const SceneObject& root,
+                                                bool includeInactive = false);
 // The own material instances of those renderers (made where missing), in the
 // same order: what a flash tween changes without touching shared materials.
 std::vector<std::shared_ptr<Material>> OwnMaterialsInHierarchy(const SceneObject& root,

@@ -72,7 +72,10 @@ glm::vec3 AroundY(float angle, float radius, float y)
     return {std::sin(angle) * radius, y, std::cos(angle) * radius};
 }
 
-float Turn(int i, int count) { return TAU * static_cast<float>(i) / static_cast<float>(count); }
+float Turn(int i, int count)
+{
+    return TAU * static_cast<float>(i) / static_cast<float>(count);
+}
 
 void Box(Builder& b)
 {
@@ -132,7 +135,8 @@ void Cap(Builder& b, float y, float radius, float up, int segments)
     for (int s = 1; s <= segments; ++s)
     {
         b.Vertex(AroundY(Turn(s, segments), radius, y), n);
-        b.Triangle(centre, start + static_cast<std::uint32_t>(s) - 1, start + static_cast<std::uint32_t>(s));
+        b.Triangle(centre, start + static_cast<std::uint32_t>(s) - 1,
+                   start + static_cast<std::uint32_t>(s));
     }
 }
 
@@ -277,15 +281,33 @@ std::shared_ptr<Mesh> MakePrimitive(PrimitiveShape shape, const PrimitiveDesc& d
     Builder b;
     switch (shape)
     {
-        case PrimitiveShape::Box: Box(b); break;
-        case PrimitiveShape::Sphere: Sphere(b, d); break;
-        case PrimitiveShape::Cylinder: Cylinder(b, d); break;
-        case PrimitiveShape::Capsule: Capsule(b, d); break;
-        case PrimitiveShape::Plane: Plane(b); break;
-        case PrimitiveShape::Disc: Cap(b, 0.0f, 0.5f, 1.0f, d.segments); break;
-        case PrimitiveShape::Ring: Ring(b, d); break;
-        case PrimitiveShape::Cone: Cone(b, d); break;
-        case PrimitiveShape::Torus: Torus(b, d); break;
+        case PrimitiveShape::Box:
+            Box(b);
+            break;
+        case PrimitiveShape::Sphere:
+            Sphere(b, d);
+            break;
+        case PrimitiveShape::Cylinder:
+            Cylinder(b, d);
+            break;
+        case PrimitiveShape::Capsule:
+            Capsule(b, d);
+            break;
+        case PrimitiveShape::Plane:
+            Plane(b);
+            break;
+        case PrimitiveShape::Disc:
+            Cap(b, 0.0f, 0.5f, 1.0f, d.segments);
+            break;
+        case PrimitiveShape::Ring:
+            Ring(b, d);
+            break;
+        case PrimitiveShape::Cone:
+            Cone(b, d);
+            break;
+        case PrimitiveShape::Torus:
+            Torus(b, d);
+            break;
     }
     return b.Finish(std::string(PrimitiveShapeName(shape)));
 }

@@ -19,7 +19,7 @@ struct RenderStats
     int drawCalls = 0;        // every draw call of the frame, all passes
     int shadowDrawCalls = 0;  // of which in the shadow pass
     int interfaceDrawCalls = 0;
-    int meshDraws = 0;        // MeshDraws submitted
+    int meshDraws = 0;  // MeshDraws submitted
     std::int64_t triangles = 0;
 };
 

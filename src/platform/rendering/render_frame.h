@@ -11,13 +11,12 @@
 //     backend.Render(frame);
 #pragma once
 
-#include <string>
-#include <variant>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "platform/engine/color.h"
 #include "platform/rendering/mesh.h"
@@ -89,7 +88,7 @@ struct UiQuad
     float cornerRadius = 0.0f;   // pixels, rounded rectangles
     float ringThickness = 0.0f;  // pixels, rings
     FillMethod fill = FillMethod::None;
-    float fillAmount = 1.0f;     // 0..1
+    float fillAmount = 1.0f;  // 0..1
     bool fillReversed = false;
 };
 

@@ -23,7 +23,10 @@ SceneRenderer::SceneRenderer(Engine& e, RenderBackend& b) : engine(e), backend(b
                                });
 }
 
-SceneRenderer::~SceneRenderer() { engine.RemoveFrameHook(hook); }
+SceneRenderer::~SceneRenderer()
+{
+    engine.RemoveFrameHook(hook);
+}
 
 void SceneRenderer::BuildFrame(RenderFrame& into)
 {

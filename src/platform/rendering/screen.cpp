@@ -10,9 +10,21 @@ namespace
 glm::ivec2 size = DEFAULT_SIZE;
 }
 
-glm::ivec2 Size() { return size; }
-int Width() { return size.x; }
-int Height() { return size.y; }
-void SetSize(glm::ivec2 value) { size = glm::max(value, glm::ivec2(1)); }
+glm::ivec2 Size()
+{
+    return size;
+}
+int Width()
+{
+    return size.x;
+}
+int Height()
+{
+    return size.y;
+}
+void SetSize(glm::ivec2 value)
+{
+    size = glm::max(value, glm::ivec2(1));
+}
 
 }  // namespace ks::Screen

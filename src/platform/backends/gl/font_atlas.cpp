@@ -18,7 +18,9 @@ struct FontAtlas::FontData
     stbtt_fontinfo info{};
 };
 
-FontAtlas::FontAtlas() : pixels(static_cast<std::size_t>(ATLAS_SIZE * ATLAS_SIZE), 0) {}
+FontAtlas::FontAtlas() : pixels(static_cast<std::size_t>(ATLAS_SIZE * ATLAS_SIZE), 0)
+{
+}
 
 FontAtlas::~FontAtlas() = default;
 
@@ -180,9 +182,14 @@ void FontAtlas::Layout(const UiText& text, std::vector<GlyphQuad>& out)
     float top = text.max.y;
     switch (text.vertical)
     {
-        case VerticalAlign::Top: break;
-        case VerticalAlign::Middle: top = (text.min.y + text.max.y + blockHeight) * 0.5f; break;
-        case VerticalAlign::Bottom: top = text.min.y + blockHeight; break;
+        case VerticalAlign::Top:
+            break;
+        case VerticalAlign::Middle:
+            top = (text.min.y + text.max.y + blockHeight) * 0.5f;
+            break;
+        case VerticalAlign::Bottom:
+            top = text.min.y + blockHeight;
+            break;
     }
     float baseline = top - ascent * k;
     for (const std::u32string& line : lines)
@@ -195,8 +202,9 @@ void FontAtlas::Layout(const UiText& text, std::vector<GlyphQuad>& out)
             const Glyph& g = GetGlyph(c);
             if (previous != 0)
             {
-                width += static_cast<float>(stbtt_GetGlyphKernAdvance(&font->info, previous, g.index)) *
-                         scale * k;
+                width +=
+                    static_cast<float>(stbtt_GetGlyphKernAdvance(&font->info, previous, g.index)) *
+                    scale * k;
             }
             pens.push_back(width);
             width += g.advance * k;
@@ -205,9 +213,14 @@ void FontAtlas::Layout(const UiText& text, std::vector<GlyphQuad>& out)
         float left = text.min.x;
         switch (text.horizontal)
         {
-            case HorizontalAlign::Left: break;
-            case HorizontalAlign::Center: left = (text.min.x + text.max.x - width) * 0.5f; break;
-            case HorizontalAlign::Right: left = text.max.x - width; break;
+            case HorizontalAlign::Left:
+                break;
+            case HorizontalAlign::Center:
+                left = (text.min.x + text.max.x - width) * 0.5f;
+                break;
+            case HorizontalAlign::Right:
+                left = text.max.x - width;
+                break;
         }
         for (std::size_t i = 0; i < line.size(); ++i)
         {

@@ -202,7 +202,8 @@ void InterfacePass::AddText(const UiText& text)
     v.color = text.color;
     v.outline = text.outlineColor;
     const float maxOutline = FontAtlas::FieldScale(text.size) * 0.5f - 1.0f;
-    v.shape = {KIND_TEXT, FontAtlas::FieldScale(text.size), std::clamp(text.outlineWidth, 0.0f, maxOutline), 0.0f};
+    v.shape = {KIND_TEXT, FontAtlas::FieldScale(text.size),
+               std::clamp(text.outlineWidth, 0.0f, maxOutline), 0.0f};
     for (const GlyphQuad& g : glyphScratch)
     {
         PushRect(g.min, g.max, g.uvMin, g.uvMax, v);
@@ -237,8 +238,8 @@ int InterfacePass::Draw(const std::vector<UiDraw>& draws, glm::ivec2 viewport)
         // Layout above rasterised every glyph this frame needs, so one upload
         // before the draw covers them all.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::ATLAS_SIZE, FontAtlas::ATLAS_SIZE, GL_RED,
-                        GL_UNSIGNED_BYTE, font.Pixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::ATLAS_SIZE, FontAtlas::ATLAS_SIZE,
+                        GL_RED, GL_UNSIGNED_BYTE, font.Pixels().data());
         font.ClearDirty();
     }
     const std::size_t quads = vertices.size() / 4;
@@ -253,14 +254,16 @@ int InterfacePass::Draw(const std::vector<UiDraw>& draws, glm::ivec2 viewport)
             const std::uint32_t b = q * 4;
             indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
         }
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                      indices.data(), GL_STATIC_DRAW);
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     glUseProgram(program.Id());
-    glUniform2f(program.Uniform("u_viewport"), static_cast<float>(viewport.x), static_cast<float>(viewport.y));
+    glUniform2f(program.Uniform("u_viewport"), static_cast<float>(viewport.x),
+                static_cast<float>(viewport.y));
     glUniform1i(program.Uniform("u_font"), 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <GLES3/gl3.h>
+
 #include <string>
 #include <vector>
 
@@ -35,8 +36,9 @@ private:
         glm::vec2 local;  // from the shape's centre in pixels, or atlas coordinates for glyphs
         Color color;
         Color outline;
-        glm::vec4 shape;  // kind, half width, half height, corner radius | field scale, outline width
-        glm::vec4 fill;   // method, amount, reversed, ring thickness
+        glm::vec4
+            shape;  // kind, half width, half height, corner radius | field scale, outline width
+        glm::vec4 fill;  // method, amount, reversed, ring thickness
     };
 
     void AddQuad(const UiQuad& quad);

@@ -25,8 +25,9 @@ GLuint Compile(const char* name, GLenum stage, const char* source)
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
     glGetShaderInfoLog(shader, length, nullptr, log.data());
-    Debug::LogError(std::string("Renderer: the ") + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                    " shader of \"" + name + "\" does not compile: " + log.data());
+    Debug::LogError(std::string("Renderer: the ") +
+                    (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader of \"" + name +
+                    "\" does not compile: " + log.data());
     glDeleteShader(shader);
     return 0;
 }
@@ -56,7 +57,8 @@ Program::Program(const char* name, const char* vertexSource, const char* fragmen
         glGetProgramiv(id, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
         glGetProgramInfoLog(id, length, nullptr, log.data());
-        Debug::LogError(std::string("Renderer: the program \"") + name + "\" does not link: " + log.data());
+        Debug::LogError(std::string("Renderer: the program \"") + name +
+                        "\" does not link: " + log.data());
         glDeleteProgram(id);
         id = 0;
     }
@@ -70,7 +72,9 @@ Program::~Program()
     }
 }
 
-Program::Program(Program&& other) noexcept : id(std::exchange(other.id, 0)) {}
+Program::Program(Program&& other) noexcept : id(std::exchange(other.id, 0))
+{
+}
 
 Program& Program::operator=(Program&& other) noexcept
 {

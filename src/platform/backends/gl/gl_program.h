@@ -4,6 +4,7 @@
 #pragma once
 
 #include <GLES3/gl3.h>
+
 #include <string>
 
 namespace ks::gl

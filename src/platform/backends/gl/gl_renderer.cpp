@@ -243,7 +243,8 @@ void GlRenderer::Impl::EnsureTargets(glm::ivec2 size)
     glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
     glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
+                                     size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
@@ -294,7 +295,8 @@ GpuMesh* GlRenderer::Impl::Upload(const Mesh& mesh)
         for (std::size_t i = 0; i < v.size(); ++i)
         {
             const glm::vec3 normal = i < n.size() ? n[i] : glm::vec3(0.0f, 1.0f, 0.0f);
-            interleaved.insert(interleaved.end(), {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z});
+            interleaved.insert(interleaved.end(),
+                               {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z});
         }
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
@@ -322,7 +324,8 @@ void GlRenderer::Impl::BuildBatches(const RenderFrame& frame)
         }
         if (d.transparent)
         {
-            const glm::vec3 centre = glm::vec3(d.model * glm::vec4(d.mesh->GetBounds().Center(), 1.0f));
+            const glm::vec3 centre =
+                glm::vec3(d.model * glm::vec4(d.mesh->GetBounds().Center(), 1.0f));
             blended.emplace_back((frame.camera.view * glm::vec4(centre, 1.0f)).z, i);
         }
         else
@@ -344,7 +347,8 @@ void GlRenderer::Impl::BuildBatches(const RenderFrame& frame)
                          return da.castShadows && !db.castShadows;
                      });
     // Transparent: farthest first, so nearer surfaces blend over farther ones.
-    std::stable_sort(blended.begin(), blended.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
 
     instances.clear();
     opaque.clear();
@@ -385,7 +389,8 @@ glm::mat4 GlRenderer::Impl::FitShadow(const RenderFrame& frame) const
     // The slice of the view frustum out to the shadow distance, wrapped in a
     // sphere so the map's extent does not change as the camera turns.
     const CameraView& cam = frame.camera;
-    const float farDepth = std::min(cam.farPlane, std::max(cam.nearPlane + 0.01f, frame.light.shadowDistance));
+    const float farDepth =
+        std::min(cam.farPlane, std::max(cam.nearPlane + 0.01f, frame.light.shadowDistance));
     const glm::mat4 toWorld = glm::inverse(cam.projection * cam.view);
     std::array<glm::vec3, 8> corners;
     int k = 0;
@@ -422,8 +427,8 @@ glm::mat4 GlRenderer::Impl::FitShadow(const RenderFrame& frame) const
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     // Casters up to 100 units toward the light from the slice still shade it.
-    const glm::mat4 projection =
-        glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 100.0f, c.z + radius);
+    const glm::mat4 projection = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius,
+                                                 c.y + radius, c.z - radius - 100.0f, c.z + radius);
     return projection * lightView;
 }
 
@@ -438,9 +443,11 @@ void GlRenderer::Impl::DrawBatch(const Batch& batch, std::size_t count)
         glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<const void*>(base + i * sizeof(glm::vec4)));
     }
-    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
     ++stats.drawCalls;
-    stats.triangles += static_cast<std::int64_t>(gpu->indexCount / 3) * static_cast<std::int64_t>(count);
+    stats.triangles +=
+        static_cast<std::int64_t>(gpu->indexCount / 3) * static_cast<std::int64_t>(count);
 }
 
 void GlRenderer::Impl::Evict()
@@ -461,15 +468,26 @@ void GlRenderer::Impl::Evict()
     }
 }
 
-GlRenderer::GlRenderer(const GlRendererDesc& desc) : impl(std::make_unique<Impl>(desc)) {}
+GlRenderer::GlRenderer(const GlRendererDesc& desc) : impl(std::make_unique<Impl>(desc))
+{
+}
 
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::Valid() const { return impl->lit.Valid() && impl->depth.Valid() && impl->interface.Valid(); }
+bool GlRenderer::Valid() const
+{
+    return impl->lit.Valid() && impl->depth.Valid() && impl->interface.Valid();
+}
 
-int GlRenderer::Samples() const { return impl->samples; }
+int GlRenderer::Samples() const
+{
+    return impl->samples;
+}
 
-RenderStats GlRenderer::LastStats() const { return impl->stats; }
+RenderStats GlRenderer::LastStats() const
+{
+    return impl->stats;
+}
 
 void GlRenderer::Render(const RenderFrame& frame)
 {
@@ -498,7 +516,8 @@ void GlRenderer::Render(const RenderFrame& frame)
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(r.depth.Id());
-        glUniformMatrix4fv(r.depth.Uniform("u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniformMatrix4fv(r.depth.Uniform("u_lightViewProj"), 1, GL_FALSE,
+                           glm::value_ptr(lightViewProj));
         const int before = r.stats.drawCalls;
         for (const Batch& b : r.opaque)
         {
@@ -523,13 +542,16 @@ void GlRenderer::Render(const RenderFrame& frame)
         glUseProgram(p.Id());
         const glm::mat4 viewProj = frame.camera.projection * frame.camera.view;
         glUniformMatrix4fv(p.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(p.Uniform("u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniformMatrix4fv(p.Uniform("u_lightViewProj"), 1, GL_FALSE,
+                           glm::value_ptr(lightViewProj));
         const glm::vec3 toLight = -glm::normalize(frame.light.direction);
         glUniform3fv(p.Uniform("u_toLight"), 1, glm::value_ptr(toLight));
         const glm::vec3 lightColor = glm::vec3(frame.light.color) * frame.light.intensity;
         glUniform3fv(p.Uniform("u_lightColor"), 1, glm::value_ptr(lightColor));
-        glUniform3f(p.Uniform("u_ambient"), frame.light.ambient.r, frame.light.ambient.g, frame.light.ambient.b);
-        glUniform1f(p.Uniform("u_shadowStrength"), std::clamp(frame.light.shadowStrength, 0.0f, 1.0f));
+        glUniform3f(p.Uniform("u_ambient"), frame.light.ambient.r, frame.light.ambient.g,
+                    frame.light.ambient.b);
+        glUniform1f(p.Uniform("u_shadowStrength"),
+                    std::clamp(frame.light.shadowStrength, 0.0f, 1.0f));
         glUniform1f(p.Uniform("u_shadowTexel"), 1.0f / static_cast<float>(r.desc.shadowMapSize));
         glUniform1i(p.Uniform("u_shadowsOn"), shadows ? 1 : 0);
         glUniform1i(p.Uniform("u_shadowMap"), 0);
@@ -593,9 +615,11 @@ std::optional<PixelImage> GlRenderer::ReadPixels()
     image.rgba.resize(bottomUp.size());
     for (int y = 0; y < image.height; ++y)
     {
-        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * rowBytes), rowBytes,
-                    image.rgba.begin() +
-                        static_cast<std::ptrdiff_t>(static_cast<std::size_t>(image.height - 1 - y) * rowBytes));
+        std::copy_n(
+            bottomUp.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * rowBytes),
+            rowBytes,
+            image.rgba.begin() + static_cast<std::ptrdiff_t>(
+                                     static_cast<std::size_t>(image.height - 1 - y) * rowBytes));
     }
     return image;
 }
@@ -603,7 +627,8 @@ std::optional<PixelImage> GlRenderer::ReadPixels()
 bool WritePng(const std::string& path, const PixelImage& image)
 {
     if (image.width <= 0 || image.height <= 0 ||
-        stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) == 0)
+        stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
+                       image.width * 4) == 0)
     {
         Debug::LogError("Screenshot \"" + path + "\" could not be written");
         return false;

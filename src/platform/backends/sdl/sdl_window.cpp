@@ -40,17 +40,28 @@ std::optional<Key> KeyOf(SDL_Keycode code)
 {
     switch (code)
     {
-        case SDLK_w: return Key::W;
-        case SDLK_a: return Key::A;
-        case SDLK_s: return Key::S;
-        case SDLK_d: return Key::D;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_F11: return Key::Fullscreen;
-        default: return std::nullopt;
+        case SDLK_w:
+            return Key::W;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_s:
+            return Key::S;
+        case SDLK_d:
+            return Key::D;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_F11:
+            return Key::Fullscreen;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -104,8 +115,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDesc& desc, std::string
     {
         flags |= SDL_WINDOW_HIDDEN;
     }
-    handles->window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       desc.width, desc.height, flags);
+    handles->window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, desc.width, desc.height, flags);
     if (handles->window == nullptr)
     {
         error = std::string("the window could not be made: ") + SDL_GetError();
@@ -123,7 +134,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDesc& desc, std::string
     return window;
 }
 
-SdlWindow::SdlWindow(std::unique_ptr<Handles> h) : handles(std::move(h)) {}
+SdlWindow::SdlWindow(std::unique_ptr<Handles> h) : handles(std::move(h))
+{
+}
 
 SdlWindow::~SdlWindow() = default;
 
@@ -144,7 +157,8 @@ glm::vec2 SdlWindow::ToPixels(int x, int y) const
     SDL_GetWindowSize(handles->window, &w, &h);
     const glm::vec2 drawable = DrawableSize();
     const glm::vec2 k = drawable / glm::vec2(std::max(w, 1), std::max(h, 1));
-    return {(static_cast<float>(x) + 0.5f) * k.x, drawable.y - (static_cast<float>(y) + 0.5f) * k.y};
+    return {(static_cast<float>(x) + 0.5f) * k.x,
+            drawable.y - (static_cast<float>(y) + 0.5f) * k.y};
 }
 
 bool SdlWindow::PollEvents(InputSystem& input)
@@ -155,7 +169,9 @@ bool SdlWindow::PollEvents(InputSystem& input)
     {
         switch (e.type)
         {
-            case SDL_QUIT: running = false; break;
+            case SDL_QUIT:
+                running = false;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)
                 {
@@ -168,7 +184,9 @@ bool SdlWindow::PollEvents(InputSystem& input)
                     input.PointerUp(ToPixels(e.button.x, e.button.y));
                 }
                 break;
-            case SDL_MOUSEMOTION: input.PointerMove(ToPixels(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEMOTION:
+                input.PointerMove(ToPixels(e.motion.x, e.motion.y));
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
             {
@@ -176,8 +194,10 @@ bool SdlWindow::PollEvents(InputSystem& input)
                 {
                     break;
                 }
-                const bool altEnter = e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0;
-                if (const auto key = altEnter ? std::optional<Key>(Key::Fullscreen) : KeyOf(e.key.keysym.sym))
+                const bool altEnter =
+                    e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0;
+                if (const auto key =
+                        altEnter ? std::optional<Key>(Key::Fullscreen) : KeyOf(e.key.keysym.sym))
                 {
                     if (e.type == SDL_KEYDOWN)
                     {
@@ -202,7 +222,8 @@ bool SdlWindow::PollEvents(InputSystem& input)
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 if (handles->pad != nullptr &&
-                    e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handles->pad)))
+                    e.cdevice.which ==
+                        SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handles->pad)))
                 {
                     SDL_GameControllerClose(handles->pad);
                     handles->pad = nullptr;
@@ -213,9 +234,10 @@ bool SdlWindow::PollEvents(InputSystem& input)
                 if (handles->pad != nullptr)
                 {
                     // SDL's stick y grows downward; the game's grows upward.
-                    input.GamepadStick(
-                        {StickAxis(SDL_GameControllerGetAxis(handles->pad, SDL_CONTROLLER_AXIS_LEFTX)),
-                         -StickAxis(SDL_GameControllerGetAxis(handles->pad, SDL_CONTROLLER_AXIS_LEFTY))});
+                    input.GamepadStick({StickAxis(SDL_GameControllerGetAxis(
+                                            handles->pad, SDL_CONTROLLER_AXIS_LEFTX)),
+                                        -StickAxis(SDL_GameControllerGetAxis(
+                                            handles->pad, SDL_CONTROLLER_AXIS_LEFTY))});
                 }
                 break;
             case SDL_WINDOWEVENT:
@@ -224,13 +246,17 @@ bool SdlWindow::PollEvents(InputSystem& input)
                     input.ReleaseAll();
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return running;
 }
 
-void SdlWindow::Swap() { SDL_GL_SwapWindow(handles->window); }
+void SdlWindow::Swap()
+{
+    SDL_GL_SwapWindow(handles->window);
+}
 
 void SdlWindow::ToggleFullscreen()
 {

@@ -12,10 +12,9 @@
 //     while (window->PollEvents(input)) { ... renderer.Render(frame); window->Swap(); }
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
 
 #include "platform/input/input_system.h"
 

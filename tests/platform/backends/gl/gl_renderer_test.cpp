@@ -1,0 +1,285 @@
+#include "platform/backends/gl/gl_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include "platform/backends/sdl/sdl_window.h"
+#include "platform/debug_log.h"
+#include "platform/math/rotation.h"
+#include "platform/rendering/camera_math.h"
+#include "platform/rendering/primitives.h"
+
+namespace ks::gl
+{
+namespace
+{
+
+// One offscreen window and renderer for the whole suite: making a GL
+// context is the slow part.
+class GlRendererTest : public ::testing::Test
+{
+protected:
+    static constexpr glm::ivec2 SIZE{240, 240};
+
+    static void SetUpTestSuite()
+    {
+        std::string error;
+        window = SdlWindow::Create(
+                     {.width = SIZE.x, .height = SIZE.y, .offscreen = true, .vsync = false}, error)
+                     .release();
+        ASSERT_NE(window, nullptr) << error;
+        renderer = new GlRenderer();
+        ASSERT_TRUE(renderer->Valid());
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete renderer;
+        delete window;
+        renderer = nullptr;
+        window = nullptr;
+    }
+
+    // Looking down at the origin from above and behind, like the game's camera.
+    RenderFrame Frame() const
+    {
+        RenderFrame f;
+        f.viewport = SIZE;
+        f.camera.position = {0, 6, -6};
+        f.camera.view = ViewMatrix(f.camera.position, FromEuler({45, 0, 0}));
+        f.camera.projection = PerspectiveMatrix(60, 1.0f, 0.3f, 100.0f);
+        f.camera.clearColor = CLEAR_COLOR;
+        return f;
+    }
+
+    glm::ivec2 PixelOf(const RenderFrame& f, glm::vec3 world) const
+    {
+        const glm::vec3 s = WorldToScreenPoint(f.camera.view, f.camera.projection, SIZE, world);
+        return {static_cast<int>(s.x), static_cast<int>(s.y)};
+    }
+
+    PixelImage Draw(const RenderFrame& f) const
+    {
+        renderer->Render(f);
+        auto image = renderer->ReadPixels();
+        EXPECT_TRUE(image.has_value());
+        return image ? *image : PixelImage{};
+    }
+
+    static void ExpectNear(Color actual, Color expected, float tolerance, const char* what)
+    {
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_NEAR(actual[c], expected[c], tolerance)
+                << what << ": channel " << c << " of (" << actual.r << ", " << actual.g << ", "
+                << actual.b << ")";
+        }
+    }
+
+    static std::shared_ptr<Mesh> Fan(float halfAngle, float radius)
+    {
+        auto mesh = std::make_shared<Mesh>("View Mesh");
+        std::vector<glm::vec3> points{glm::vec3(0.0f)};
+        std::vector<std::uint32_t> triangles;
+        for (int i = 0; i <= 16; ++i)
+        {
+            const float a =
+                glm::radians(-halfAngle + 2 * halfAngle * static_cast<float>(i) / 16.0f);
+            points.emplace_back(std::sin(a) * radius, 0, std::cos(a) * radius);
+            if (i > 0)
+            {
+                triangles.insert(triangles.end(), {0u, static_cast<std::uint32_t>(i),
+                                                   static_cast<std::uint32_t>(i + 1)});
+            }
+        }
+        mesh->SetVertices(points);
+        mesh->SetTriangles(triangles);
+        mesh->RecalculateNormals();
+        return mesh;
+    }
+
+    static constexpr Color CLEAR_COLOR{0.1f, 0.2f, 0.6f, 1.0f};
+    static inline SdlWindow* window = nullptr;
+    static inline GlRenderer* renderer = nullptr;
+};
+
+TEST_F(GlRendererTest, ALitBoxAndATransparentFanAppearWhereTheyShouldOverTheClearColour)
+{
+    RenderFrame f = Frame();
+    f.light.direction = {0, -1, 0.3f};
+    f.light.ambient = {0.2f, 0.2f, 0.2f, 1};
+    f.light.shadows = false;
+    const glm::vec3 boxAt{-1.5f, 0.5f, 0};
+    f.meshes.push_back({.mesh = BuiltinMesh(PrimitiveShape::Box).get(),
+                        .model = glm::translate(glm::mat4(1), boxAt),
+                        .baseColor = {1, 0, 0, 1}});
+    const auto fan = Fan(40, 2);
+    f.meshes.push_back({.mesh = fan.get(),
+                        .model = glm::translate(glm::mat4(1), {1.0f, 0, -0.5f}),
+                        .baseColor = {0, 1, 0, 0.5f},
+                        .transparent = true});
+    const PixelImage image = Draw(f);
+    ASSERT_EQ(image.width, SIZE.x);
+    ASSERT_EQ(image.height, SIZE.y);
+
+    // The top face, facing the light: red times (ambient + almost all the light).
+    const glm::ivec2 top = PixelOf(f, boxAt + glm::vec3(0, 0.5f, 0));
+    const Color lit = image.At(top.x, top.y);
+    EXPECT_GT(lit.r, 0.9f);
+    EXPECT_LT(lit.g, 0.05f);
+    // The fan's middle: half its green over the clear colour, lit from above.
+    const glm::ivec2 fanMiddle = PixelOf(f, {1.0f, 0, 0.8f});
+    const Color blended = image.At(fanMiddle.x, fanMiddle.y);
+    EXPECT_GT(blended.g, 0.5f);
+    EXPECT_NEAR(blended.b, CLEAR_COLOR.b * 0.5f, 0.03f) << "half the clear colour shows through";
+    // Everywhere else the clear colour.
+    for (const glm::ivec2 p : {glm::ivec2(2, 2), glm::ivec2(SIZE.x - 3, SIZE.y - 3),
+                               glm::ivec2(SIZE.x / 2, SIZE.y - 10), PixelOf(f, {-1.5f, 0, 2.5f})})
+    {
+        ExpectNear(image.At(p.x, p.y), CLEAR_COLOR, 1.0f / 255.0f, "background");
+    }
+}
+
+TEST_F(GlRendererTest, ShadowsDarkenTheGroundBehindABoxFromTheLight)
+{
+    RenderFrame f = Frame();
+    f.light.direction = {1, -1, 0};  // from the left, down at 45 degrees
+    f.meshes.push_back(
+        {.mesh = BuiltinMesh(PrimitiveShape::Plane).get(), .baseColor = {0.8f, 0.8f, 0.8f, 1}});
+    f.meshes.push_back({.mesh = BuiltinMesh(PrimitiveShape::Box).get(),
+                        .model = glm::translate(glm::mat4(1), {0, 1.0f, 0}),
+                        .baseColor = {1, 1, 1, 1}});
+    const PixelImage image = Draw(f);
+    const glm::ivec2 shaded = PixelOf(f, {1.3f, 0, 0});  // right of the box, where its shadow falls
+    const glm::ivec2 open = PixelOf(f, {-1.3f, 0, 0});   // left of it, in the light
+    EXPECT_LT(image.At(shaded.x, shaded.y).r, image.At(open.x, open.y).r * 0.6f);
+
+    f.light.shadows = false;
+    const PixelImage unshadowed = Draw(f);
+    EXPECT_NEAR(unshadowed.At(shaded.x, shaded.y).r, unshadowed.At(open.x, open.y).r, 0.02f);
+}
+
+TEST_F(GlRendererTest, TransparentDrawsBlendFarthestFirstWhateverTheSubmissionOrder)
+{
+    RenderFrame f = Frame();
+    f.light.shadows = false;
+    f.light.direction = {0, -1, 0};
+    const auto disc = BuiltinMesh(PrimitiveShape::Disc);
+    const glm::mat4 big = glm::scale(glm::mat4(1), {3, 1, 3});
+    const MeshDraw nearGreen{.mesh = disc.get(),
+                             .model = glm::translate(glm::mat4(1), {0, 1.0f, 0}) * big,
+                             .baseColor = {0, 1, 0, 0.6f},
+                             .transparent = true};
+    const MeshDraw farRed{
+        .mesh = disc.get(), .model = big, .baseColor = {1, 0, 0, 0.6f}, .transparent = true};
+    const glm::ivec2 centre = PixelOf(f, {0, 1.0f, 0});
+    for (const bool nearFirst : {true, false})
+    {
+        f.meshes = nearFirst ? std::vector<MeshDraw>{nearGreen, farRed}
+                             : std::vector<MeshDraw>{farRed, nearGreen};
+        const Color c = Draw(f).At(centre.x, centre.y);
+        EXPECT_GT(c.g, c.r * 1.5f)
+            << "the nearer green is on top, submitted " << (nearFirst ? "first" : "second");
+        EXPECT_GT(c.r, 0.1f) << "the red shows through it";
+    }
+}
+
+TEST_F(GlRendererTest, ARebuiltMeshIsUploadedAgainAndManyCopiesOfOneMeshAreOneDraw)
+{
+    RenderFrame f = Frame();
+    f.light.shadows = false;
+    auto fan = Fan(10, 2);
+    f.meshes.push_back({.mesh = fan.get(), .baseColor = {1, 1, 0, 1}});
+    const glm::ivec2 side = PixelOf(f, {1.2f, 0, 1.2f});  // 45 degrees off the fan's axis
+    ExpectNear(Draw(f).At(side.x, side.y), CLEAR_COLOR, 1.0f / 255.0f, "narrow fan");
+    const auto wide = Fan(60, 2);
+    fan->SetVertices(wide->Vertices());
+    fan->SetTriangles(wide->Triangles());
+    fan->RecalculateNormals();
+    EXPECT_GT(Draw(f).At(side.x, side.y).r, 0.5f) << "the same mesh, rebuilt wider";
+
+    f.meshes.clear();
+    for (int i = 0; i < 300; ++i)
+    {
+        f.meshes.push_back(
+            {.mesh = BuiltinMesh(PrimitiveShape::Box).get(),
+             .model = glm::translate(glm::mat4(1), {static_cast<float>(i % 20) - 10.0f, 0.5f,
+                                                    static_cast<float>(i / 20)}),
+             .baseColor = {0.5f, 0.5f, static_cast<float>(i) / 300.0f, 1}});
+    }
+    f.light.shadows = true;
+    Draw(f);
+    const RenderStats stats = renderer->LastStats();
+    EXPECT_EQ(stats.meshDraws, 300);
+    EXPECT_EQ(stats.drawCalls, 2) << "one instanced draw for the shadow map, one for the view";
+    EXPECT_EQ(stats.shadowDrawCalls, 1);
+}
+
+TEST_F(GlRendererTest, InterfaceShapesFillsAndTextDrawOverTheWorld)
+{
+    RenderFrame f = Frame();
+    const UiQuad bar{.min = {0, 0},
+                     .max = {120, 40},
+                     .color = {1, 1, 1, 1},
+                     .fill = FillMethod::Horizontal,
+                     .fillAmount = 0.5f};
+    const UiQuad dial{.min = {140, 140},
+                      .max = {220, 220},
+                      .color = {1, 0, 0, 1},
+                      .shape = UiShape::Circle,
+                      .fill = FillMethod::Radial,
+                      .fillAmount = 0.25f};
+    UiText label;
+    label.text = "IIII";
+    label.min = {0, 60};
+    label.max = {120, 120};
+    label.size = 40;
+    label.color = {0, 1, 0, 1};
+    label.horizontal = HorizontalAlign::Left;
+    f.interface.assign({UiDraw(bar), UiDraw(dial), UiDraw(label)});
+    const PixelImage image = Draw(f);
+    ExpectNear(image.At(30, 20), {1, 1, 1, 1}, 0.01f, "filled half of the bar");
+    ExpectNear(image.At(90, 20), CLEAR_COLOR, 0.01f, "empty half of the bar");
+    ExpectNear(image.At(195, 195), {1, 0, 0, 1}, 0.01f, "first quarter of the radial fill");
+    ExpectNear(image.At(165, 195), CLEAR_COLOR, 0.01f, "last quarter, not filled");
+    ExpectNear(image.At(195, 165), CLEAR_COLOR, 0.01f, "second quarter, not filled");
+    ExpectNear(image.At(218, 218), CLEAR_COLOR, 0.01f, "outside the circle");
+    int green = 0;
+    int greenOutside = 0;
+    for (int y = 40; y < 140; ++y)
+    {
+        for (int x = 0; x < SIZE.x; ++x)
+        {
+            if (image.At(x, y).g > 0.9f && image.At(x, y).r < 0.1f)
+            {
+                (x < 120 && y >= 60 && y < 120 ? green : greenOutside) += 1;
+            }
+        }
+    }
+    EXPECT_GT(green, 100) << "the label's strokes";
+    EXPECT_EQ(greenOutside, 0);
+}
+
+TEST_F(GlRendererTest, ScreenshotsAreWrittenAsPngAndAnUnwritablePathIsReported)
+{
+    Draw(Frame());
+    const auto image = renderer->ReadPixels();
+    ASSERT_TRUE(image.has_value());
+    const auto path = std::filesystem::temp_directory_path() / "kickstand_gl_renderer_test.png";
+    ASSERT_TRUE(WritePng(path.string(), *image));
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+    std::filesystem::remove(path);
+
+    LogCapture log;
+    EXPECT_FALSE(WritePng("/nonexistent-dir/shot.png", *image));
+    EXPECT_EQ(
+        log.Texts(LogChannel::Error),
+        std::vector<std::string>{"Screenshot \"/nonexistent-dir/shot.png\" could not be written"});
+}
+
+}  // namespace
+}  // namespace ks::gl
