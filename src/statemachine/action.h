@@ -12,7 +12,8 @@
 //     becomes an Action. Copies of that Action are equal to it; an Action made
 //     again from the same lambda expression is not.
 //   - An empty Action is null, and the library rejects it where an action is
-//     required. Binding to a null object gives an empty Action too.
+//     required. A null function pointer, an empty std::function and a binding
+//     to a null object give an empty Action too.
 //
 // ToString() is the text form the duplicate messages print: the qualified
 // method name for a binding ("GameRoot::ShowTutorial"), "function at 0x..."
@@ -37,6 +38,14 @@ namespace Morvane::StateMachine
 {
 
 class Action;
+
+namespace detail
+{
+template <class F>
+inline constexpr bool IS_STD_FUNCTION = false;
+template <class R, class... A>
+inline constexpr bool IS_STD_FUNCTION<std::function<R(A...)>> = true;
+}  // namespace detail
 
 // Anything that can become an Action: a callable taking no arguments (its
 // result, if any, is dropped), other than an Action or a null pointer.
@@ -103,6 +112,14 @@ Action::Action(F&& callable)
     }
     else
     {
+        // An empty std::function is as null as an empty Action.
+        if constexpr (detail::IS_STD_FUNCTION<Callable>)
+        {
+            if (!callable)
+            {
+                return;
+            }
+        }
         identity.number = NextNumber();
     }
     call = [target = Callable(std::forward<F>(callable))]() mutable { std::invoke(target); };

@@ -25,7 +25,9 @@
 //   2. A's targets are looked up: the first whose guard holds wins. When all
 //      of A's guards are false nothing happens, silently, whatever the
 //      any-state permits. Only when A has no targets for the trigger (or one
-//      of A's guards throws) are the any-state's targets looked up instead;
+//      of A's guards throws) are the any-state's targets looked up instead:
+//      without an any-state nothing happens, and an any-state without
+//      targets for the trigger fails like any lookup (KeyNotFoundError);
 //   3. A's exit actions, A's controller OnExited(), its answer stored as the
 //      transition's ExitData, A's exit-data action, B's entry actions, B's
 //      entry data builder, B's controller OnEntered(data);

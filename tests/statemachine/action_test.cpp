@@ -85,6 +85,8 @@ TEST(Action, EmptyAndNullSourcesMakeANullAction)
     EXPECT_FALSE(Action());
     EXPECT_FALSE(Action(nullptr));
     EXPECT_FALSE(Action(noFunction));
+    EXPECT_FALSE(Action(std::function<void()>()));
+    EXPECT_TRUE(Action(std::function<void()>([] {})));
     EXPECT_FALSE(Action::Bind<&Door::Open>(static_cast<Door*>(nullptr)));
     EXPECT_TRUE(Action([] {}));
     EXPECT_THROW(Action()(), std::bad_function_call);
