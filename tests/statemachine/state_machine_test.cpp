@@ -191,8 +191,8 @@ TEST_F(StateMachineTest, TransitionIntoTheCurrentStateOnlyLogs)
         own.Configure(States::Default).Permit(Triggers::Init, States::Idle);
         Configuration& idleConfiguration =
             own.Configure(States::Idle, &idle)
-                .OnEnter(Note("Idle entry action"))
-                .OnExit(Note("Idle exit action"))
+                .OnEnter([this] { trace.push_back("Idle entry action"); })
+                .OnExit([this] { trace.push_back("Idle exit action"); })
                 .OnGetStateData([](const TransitionView&)
                                 { return std::make_shared<TaggedEnterData>("data"); });
         Configuration& any = own.Configure(States::AnyState).SetAsAnyState();
