@@ -5,6 +5,7 @@
 
 #include "platform/tween/ease.h"
 #include "platform/tween/engine_tweens.h"
+#include "platform/tween/interface_tweens.h"
 #include "platform/tween/jump_driver.h"
 #include "platform/tween/path_driver.h"
 #include "platform/tween/rotation_driver.h"
