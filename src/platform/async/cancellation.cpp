@@ -41,7 +41,7 @@ void CancellationToken::ThrowIfCancellationRequested() const
 {
     if (IsCancellationRequested())
     {
-        throw OperationCanceled();
+        detail::ThrowCanceled();
     }
 }
 
@@ -95,5 +95,16 @@ void CancellationSource::Cancel()
         state->Set();
     }
 }
+
+namespace detail
+{
+const std::exception_ptr& CanceledFailure()
+{
+    static const std::exception_ptr failure = std::make_exception_ptr(OperationCanceled());
+    return failure;
+}
+
+void ThrowCanceled() { std::rethrow_exception(CanceledFailure()); }
+}  // namespace detail
 
 }  // namespace ks

@@ -109,6 +109,11 @@ private:
 
 namespace detail
 {
+// The library's waits all throw this one exception object, so that the end of
+// a forgotten sequence can tell a cancellation without rethrowing it.
+const std::exception_ptr& CanceledFailure();
+[[noreturn]] void ThrowCanceled();
+
 // The async library's own waits reach the token's signal through this.
 struct TokenAccess
 {

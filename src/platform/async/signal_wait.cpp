@@ -47,7 +47,7 @@ public:
     {
         if (ended != Ended::Fired)
         {
-            throw OperationCanceled();
+            ThrowCanceled();
         }
     }
 

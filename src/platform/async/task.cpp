@@ -53,7 +53,8 @@ void Release(PromiseBase& promise) noexcept
 
 void ReportFailure(const std::exception_ptr& failure) noexcept
 {
-    if (!failure)
+    // The common case, a wait's own cancellation, without a rethrow.
+    if (!failure || failure == CanceledFailure())
     {
         return;
     }

@@ -62,7 +62,7 @@ public:
     {
         if (canceled)
         {
-            throw OperationCanceled();
+            detail::ThrowCanceled();
         }
         if (wait->failure)
         {
