@@ -104,7 +104,10 @@ const std::exception_ptr& CanceledFailure()
     return failure;
 }
 
-void ThrowCanceled() { std::rethrow_exception(CanceledFailure()); }
+void ThrowCanceled()
+{
+    std::rethrow_exception(CanceledFailure());
+}
 }  // namespace detail
 
 }  // namespace ks

@@ -118,28 +118,33 @@ void AsyncScheduler::Resume(double gameTimeSeconds)
 void AsyncScheduler::Shutdown()
 {
     assert(!resuming && "AsyncScheduler::Shutdown called from a continuation");
-    std::vector<Entry> pending = std::exchange(entries, {});
-    hasEnded = false;
-    std::vector<std::coroutine_handle<>> roots;
-    for (const Entry& entry : pending)
+    // Freeing frames can end completion sources held in them, whose other
+    // waiters then run and may start new waits here: go again until none is left.
+    while (!entries.empty())
     {
-        detail::ScheduledWait& wait = *entry.wait;
-        wait.scheduler = nullptr;
-        if (!wait.live)
+        std::vector<Entry> pending = std::exchange(entries, {});
+        hasEnded = false;
+        std::vector<std::coroutine_handle<>> roots;
+        for (const Entry& entry : pending)
         {
-            continue;
+            detail::ScheduledWait& wait = *entry.wait;
+            wait.scheduler = nullptr;
+            if (!wait.live)
+            {
+                continue;
+            }
+            wait.live = false;
+            if (std::coroutine_handle<> root = detail::Strand(wait.promise))
+            {
+                roots.push_back(root);
+            }
         }
-        wait.live = false;
-        if (std::coroutine_handle<> root = detail::Strand(wait.promise))
+        // Every chain is marked first, then freed: freeing one root never
+        // frees another (a root owns itself), and stranded frames never resume.
+        for (std::coroutine_handle<> root : roots)
         {
-            roots.push_back(root);
+            root.destroy();
         }
-    }
-    // Every chain is marked first, then freed: freeing one root never frees
-    // another (a root owns itself), and stranded frames never resume.
-    for (std::coroutine_handle<> root : roots)
-    {
-        root.destroy();
     }
 }
 

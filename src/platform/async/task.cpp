@@ -22,7 +22,9 @@ std::coroutine_handle<> PromiseBase::Finish() noexcept
         ReportFailure(unobserved);
         return std::noop_coroutine();
     }
-    if (continuation)
+    // A stranded awaiter stays where it is, even when this branch of its
+    // sequence could end; it is freed with its holder.
+    if (continuation && (owner == nullptr || !owner->stranded))
     {
         return continuation;
     }

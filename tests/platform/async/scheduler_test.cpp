@@ -163,6 +163,32 @@ TEST(AsyncScheduler, ShutdownDropsPendingWaitsAndFreesForgottenSequences)
     EXPECT_EQ(live, 0);
 }
 
+TEST(AsyncScheduler, AStrandedSequenceStaysStoppedWhenAnotherBranchEnds)
+{
+    int live = 0;
+    bool resumed = false;
+    CompletionSource loaded;
+    auto sequence = [&]() -> Task<>
+    {
+        FrameMarker marker(live);
+        co_await WhenAny(Delay(1000), loaded.Wait());
+        resumed = true;
+    };
+    Task<> held;
+    {
+        AsyncFrames frames;
+        held = sequence();
+        frames.Step();
+    }
+    // The delay's branch was dropped with the scheduler; the load's branch
+    // still ends, but must not bring the stranded sequence back.
+    loaded.SetResult();
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(live, 1);
+    held = Task<>();
+    EXPECT_EQ(live, 0);
+}
+
 TEST(AsyncScheduler, AHeldTaskOutlivesItsSchedulerAsStranded)
 {
     int live = 0;
