@@ -58,6 +58,34 @@ void Component::StopAllRoutines()
     owner->GetEngine().Routines().StopAll(this);
 }
 
+CancellationToken Component::GetDestroyCancellationToken()
+{
+    if (!destroySource)
+    {
+        destroySource = std::make_unique<CancellationSource>();
+        if (destroyTokenCancelled)
+        {
+            destroySource->Cancel();
+        }
+    }
+    return destroySource->Token();
+}
+
+void Component::CancelDestroyToken()
+{
+    if (destroyTokenCancelled)
+    {
+        return;
+    }
+    destroyTokenCancelled = true;
+    if (destroySource)
+    {
+        // Delivers synchronously: sequences bound to this component end here,
+        // while it still exists.
+        destroySource->Cancel();
+    }
+}
+
 void Component::OnTriggerEnter(Collider&)
 {
 }

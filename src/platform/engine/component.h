@@ -28,9 +28,11 @@
 // OnTriggerEnter / OnTriggerExit are called by the collision step.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/async/cancellation.h"
 #include "platform/engine/lifetime.h"
 #include "platform/engine/routine.h"
 
@@ -84,6 +86,14 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+    // A token cancelled when this component is destroyed (or its object):
+    // in the end-of-frame step, right after its OnDestroy. Waits given it end
+    // their sequence quietly then. Asked for after that, it is cancelled
+    // already.
+    //
+    //     ks::Task<> Flash() { co_await ks::Delay(300, GetDestroyCancellationToken()); ... }
+    CancellationToken GetDestroyCancellationToken();
+
     virtual void OnTriggerEnter(Collider& other);
     virtual void OnTriggerExit(Collider& other);
 
@@ -100,7 +110,12 @@ private:
     friend class SceneObject;
     friend class Engine;
 
+    // Cancels the destruction token; called by the engine after OnDestroy.
+    void CancelDestroyToken();
+
     SceneObject* owner = nullptr;
+    std::unique_ptr<CancellationSource> destroySource;  // made on first request
+    bool destroyTokenCancelled = false;
     bool enabled = true;
     bool awakened = false;
     bool inEffect = false;

@@ -78,8 +78,12 @@ void Engine::RunFrame(float step)
     routines.SetClock(time.frameCount, time.gameTime);
 
     const float dt = time.deltaTime;
+    // The frame begins for the async waits before input and collision, so a
+    // wait started by a trigger callback counts as started in this frame.
+    asyncScheduler.BeginFrame(time.gameTime);
     RunHooks(FramePhase::Input, dt);
     RunHooks(FramePhase::Collision, dt);
+    asyncScheduler.Resume(time.gameTime);
     RunHooks(FramePhase::Async, dt);
     RunStarts();
     RunHooks(FramePhase::Start, dt);
@@ -328,6 +332,7 @@ void Engine::DestroyComponentNow(Component& component)
     {
         component.OnDestroy();
     }
+    component.CancelDestroyToken();
     auto& list = object.components;
     auto at = std::find_if(list.begin(), list.end(),
                            [&](const auto& candidate) { return candidate.get() == &component; });
@@ -378,6 +383,7 @@ void Engine::DestroyObjectNow(SceneObject& root)
             {
                 component.OnDestroy();
             }
+            component.CancelDestroyToken();
         }
     }
     auto& siblings = root.SiblingList();

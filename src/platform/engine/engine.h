@@ -1,4 +1,5 @@
-// Engine: owns the scenes, the clock, the routines and the frame loop. One
+// Engine: owns the scenes, the clock, the routines, the async scheduler and
+// the frame loop. One
 // engine exists per run (tests make a fresh one per case); while it lives it
 // is Engine::Current(), which the free functions of the engine headers
 // (SceneObject::Create, Time, FindFirstOfType...) use.
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/async/scheduler.h"
 #include "platform/engine/frame_phase.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine_scheduler.h"
@@ -76,6 +78,9 @@ public:
 
     SceneManager& Scenes() { return scenes; }
     RoutineScheduler& Routines() { return routines; }
+    // Current while this engine is (async sequences register their waits
+    // with it); resumed in the async step.
+    AsyncScheduler& Async() { return asyncScheduler; }
 
     // Runs hook in the given step of every frame, after the engine's own work
     // of that step, hooks of one step in the order they were added. A hook
@@ -135,6 +140,10 @@ private:
     std::vector<Ref<Component>> pendingComponentDestroys;
     std::vector<Ref<SceneObject>> pendingObjectDestroys;
     std::vector<Component*> walkBuffer;
+    // Last, so they go first: pending sequences are dropped while the tween
+    // manager and everything else they may be waiting on still exist.
+    AsyncScheduler asyncScheduler;
+    AsyncScheduler::CurrentScope asyncCurrent{&asyncScheduler};
 };
 
 // The current engine's scene manager.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async.h"
 #include "statemachine/log_sink.h"
 #include "support/engine_fixture.h"
 #include "support/lifecycle_trace.h"
@@ -317,14 +318,20 @@ TEST_F(EngineFrame, StepsRunInTheirDocumentedOrder)
         }(trace));
     a.onUpdate = [&] { Destroy(b); };
     SceneObject::Create("C").AddComponent<TraceProbe>(trace);
+    [](std::vector<std::string>& into) -> Task<>
+    {
+        co_await Delay(0);
+        into.push_back("async resumed");
+    }(trace)
+                                              .Forget();
     trace.clear();
     Frames(1);
 
-    EXPECT_THAT(
-        trace, ElementsAre("input", "collision", "async", "A.Start", "B.Start", "C.Start",
-                           "after start", "A.Update", "C.Update", "after update", "routine resumed",
-                           "after routines", "tweens", "A.LateUpdate", "C.LateUpdate", "after late",
-                           "B.OnDisable", "B.OnDestroy", "after end", "render"));
+    EXPECT_THAT(trace, ElementsAre("input", "collision", "async resumed", "async", "A.Start",
+                                   "B.Start", "C.Start", "after start", "A.Update", "C.Update",
+                                   "after update", "routine resumed", "after routines", "tweens",
+                                   "A.LateUpdate", "C.LateUpdate", "after late", "B.OnDisable",
+                                   "B.OnDestroy", "after end", "render"));
 }
 
 TEST_F(EngineFrame, HooksAddedOrRemovedDuringAStepTakeEffectNextFrame)
@@ -383,6 +390,88 @@ TEST_F(EngineFrame, TimeScaleScalesDeltaAndGameTimeButNotUnscaled)
     EXPECT_NEAR(Time::GameTime(), 3.0 / 60.0, 1e-6);
     EXPECT_NEAR(Time::UnscaledTime(), 4.0 / 60.0, 1e-6);
     EXPECT_EQ(Time::FrameCount(), 4u);
+}
+
+TEST_F(EngineFrame, AWaitStartedByACollisionCallbackCountsAsThisFrame)
+{
+    EXPECT_EQ(AsyncScheduler::Current(), &engine.Async());
+    engine.AddFrameHook(FramePhase::Collision,
+                        [&](float)
+                        {
+                            if (Time::FrameCount() == 1)
+                            {
+                                [](std::vector<std::string>& into) -> Task<>
+                                {
+                                    co_await Delay(0);
+                                    into.push_back("resumed@" + std::to_string(Time::FrameCount()));
+                                }(trace)
+                                                                          .Forget();
+                            }
+                        });
+    Frames(3);
+
+    EXPECT_THAT(trace, ElementsAre("resumed@2"));
+}
+
+class Fuse : public Component
+{
+public:
+    explicit Fuse(std::vector<std::string>& into) : trace(&into) {}
+
+    Task<> Burn()
+    {
+        try
+        {
+            co_await Delay(10000, GetDestroyCancellationToken());
+        }
+        catch (const OperationCanceled&)
+        {
+            trace->push_back("cancelled@" + std::to_string(Time::FrameCount()));
+            throw;
+        }
+    }
+
+private:
+    void OnDestroy() override
+    {
+        trace->push_back("OnDestroy");
+        // Asked for during OnDestroy: still cancelled with the rest.
+        [](CancellationToken token, std::vector<std::string>& into) -> Task<>
+        {
+            co_await WaitForCancellation(token);
+            into.push_back("late token cancelled");
+        }(GetDestroyCancellationToken(), *trace)
+                                                                           .Forget();
+    }
+
+    std::vector<std::string>* trace;
+};
+
+TEST_F(EngineFrame, DestroyTokenIsCancelledRightAfterOnDestroy)
+{
+    for (const bool wholeObject : {false, true})
+    {
+        trace.clear();
+        SceneObject& object = SceneObject::Create("Fuse");
+        Fuse& fuse = object.AddComponent<Fuse>(trace);
+        fuse.Burn().Forget();
+        Frames(1);
+        if (wholeObject)
+        {
+            Destroy(object);
+        }
+        else
+        {
+            Destroy(fuse);
+        }
+        Frames(1);
+
+        const std::string frame = std::to_string(Time::FrameCount());
+        EXPECT_THAT(trace, ElementsAre("OnDestroy", "cancelled@" + frame, "late token cancelled"))
+            << (wholeObject ? "object destroyed" : "component destroyed");
+    }
+    EXPECT_THAT(log.Texts(LogChannel::Error), ::testing::IsEmpty())
+        << "a cancelled sequence ends quietly";
 }
 
 TEST_F(EngineFrame, StateMachineLinesGoToTheDebugLog)
