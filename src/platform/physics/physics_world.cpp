@@ -1,0 +1,421 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <limits>
+
+#include "platform/physics/overlap_tests.h"
+#include "platform/physics/ray_tests.h"
+
+namespace ks
+{
+
+namespace
+{
+// Tree bounds are grown a little beyond the shapes so that rounding in the
+// broad phase can never cull a shape the exact test would hit, nor lose a ray
+// that runs exactly along a face.
+Aabb Inflated(const Aabb& box)
+{
+    glm::vec3 reach = glm::max(glm::abs(box.min), glm::abs(box.max));
+    glm::vec3 margin = reach * 1e-5f + glm::vec3(1e-4f);
+    return {box.min - margin, box.max + margin};
+}
+
+bool MakeRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, Ray& ray)
+{
+    float length = glm::length(direction);
+    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f) ||
+        !std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z))
+    {
+        return false;
+    }
+    ray.origin = origin;
+    ray.direction = direction / length;
+    ray.maxDistance = maxDistance;
+    return true;
+}
+}  // namespace
+
+ColliderId PhysicsWorld::Add(const ColliderDesc& desc)
+{
+    std::uint32_t index = 0;
+    if (!freeSlots.empty())
+    {
+        index = freeSlots.back();
+        freeSlots.pop_back();
+    }
+    else
+    {
+        index = static_cast<std::uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    Slot& slot = slots[index];
+    slot.desc = desc;
+    slot.alive = true;
+    slot.serial = nextSerial++;
+    slot.finite = IsFinite(desc.shape);
+    slot.bounds = slot.finite ? Inflated(BoundsOf(desc.shape)) : Aabb{};
+    ++live;
+    staticTree.dirty = true;
+    movingTree.dirty = true;
+    return {index, slot.generation};
+}
+
+void PhysicsWorld::Remove(ColliderId id)
+{
+    Slot* slot = Live(id);
+    if (slot == nullptr)
+    {
+        return;
+    }
+    slot->alive = false;
+    slot->desc.owner = nullptr;
+    ++slot->generation;
+    freeSlots.push_back(id.index);
+    --live;
+    MarkDirty(*slot);
+    std::erase_if(contacts,
+                  [&](const TriggerPair& pair) { return pair.first == id || pair.second == id; });
+}
+
+bool PhysicsWorld::Contains(ColliderId id) const
+{
+    return Live(id) != nullptr;
+}
+
+const ColliderDesc* PhysicsWorld::Find(ColliderId id) const
+{
+    const Slot* slot = Live(id);
+    return slot != nullptr ? &slot->desc : nullptr;
+}
+
+std::uint32_t PhysicsWorld::Serial(ColliderId id) const
+{
+    const Slot* slot = Live(id);
+    return slot != nullptr ? slot->serial : ColliderId::NONE;
+}
+
+void PhysicsWorld::SetShape(ColliderId id, const Shape& shape)
+{
+    Slot* slot = Live(id);
+    if (slot == nullptr)
+    {
+        return;
+    }
+    slot->desc.shape = shape;
+    slot->finite = IsFinite(shape);
+    slot->bounds = slot->finite ? Inflated(BoundsOf(shape)) : Aabb{};
+    MarkDirty(*slot);
+}
+
+void PhysicsWorld::SetEnabled(ColliderId id, bool enabled)
+{
+    if (Slot* slot = Live(id))
+    {
+        slot->desc.enabled = enabled;
+    }
+}
+
+void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger)
+{
+    if (Slot* slot = Live(id))
+    {
+        slot->desc.isTrigger = isTrigger;
+    }
+}
+
+void PhysicsWorld::SetLayer(ColliderId id, int layer)
+{
+    if (Slot* slot = Live(id))
+    {
+        slot->desc.layer = layer;
+    }
+}
+
+void PhysicsWorld::SetStatic(ColliderId id, bool isStatic)
+{
+    Slot* slot = Live(id);
+    if (slot != nullptr && slot->desc.isStatic != isStatic)
+    {
+        slot->desc.isStatic = isStatic;
+        staticTree.dirty = true;
+        movingTree.dirty = true;
+    }
+}
+
+PhysicsWorld::Slot* PhysicsWorld::Live(ColliderId id)
+{
+    if (id.index >= slots.size())
+    {
+        return nullptr;
+    }
+    Slot& slot = slots[id.index];
+    return slot.alive && slot.generation == id.generation ? &slot : nullptr;
+}
+
+const PhysicsWorld::Slot* PhysicsWorld::Live(ColliderId id) const
+{
+    return const_cast<PhysicsWorld*>(this)->Live(id);
+}
+
+void PhysicsWorld::MarkDirty(const Slot& slot)
+{
+    (slot.desc.isStatic ? staticTree : movingTree).dirty = true;
+}
+
+void PhysicsWorld::Refresh() const
+{
+    if (staticTree.dirty)
+    {
+        RebuildTree(staticTree, true);
+    }
+    if (movingTree.dirty)
+    {
+        RebuildTree(movingTree, false);
+    }
+}
+
+void PhysicsWorld::RebuildTree(Tree& tree, bool statics) const
+{
+    tree.slots.clear();
+    tree.bounds.clear();
+    for (std::uint32_t i = 0; i < slots.size(); ++i)
+    {
+        const Slot& slot = slots[i];
+        if (slot.alive && slot.finite && slot.desc.isStatic == statics)
+        {
+            tree.slots.push_back(i);
+            tree.bounds.push_back(slot.bounds);
+        }
+    }
+    tree.tree.Build(tree.bounds);
+    tree.dirty = false;
+}
+
+bool PhysicsWorld::Passes(const Slot& slot, const QueryFilter& filter) const
+{
+    return slot.desc.enabled && (filter.hitTriggers || !slot.desc.isTrigger) &&
+           (filter.mask & LayerBit(slot.desc.layer)) != 0;
+}
+
+bool PhysicsWorld::Better(float distance, std::uint32_t slot, float bestDistance,
+                          std::uint32_t bestSlot) const
+{
+    if (distance != bestDistance)
+    {
+        return distance < bestDistance;
+    }
+    return bestSlot == ColliderId::NONE || slots[slot].serial < slots[bestSlot].serial;
+}
+
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                           const QueryFilter& filter, RaycastHit& hit) const
+{
+    Ray ray;
+    if (!MakeRay(origin, direction, maxDistance, ray))
+    {
+        return false;
+    }
+    Refresh();
+    float bestDistance = std::numeric_limits<float>::infinity();
+    std::uint32_t bestSlot = ColliderId::NONE;
+    ShapeHit best;
+    auto visit = [&](const Tree& tree, std::uint32_t item, float& reach)
+    {
+        std::uint32_t index = tree.slots[item];
+        const Slot& slot = slots[index];
+        ShapeHit candidate;
+        if (Passes(slot, filter) && IntersectRay(ray, slot.desc.shape, candidate) &&
+            Better(candidate.distance, index, bestDistance, bestSlot))
+        {
+            bestDistance = candidate.distance;
+            bestSlot = index;
+            best = candidate;
+            reach = candidate.distance;
+        }
+    };
+    staticTree.tree.Raycast(
+        ray, [&](std::uint32_t item, float& reach) { visit(staticTree, item, reach); });
+    Ray rest = ray;
+    rest.maxDistance = std::min(ray.maxDistance, bestDistance);
+    movingTree.tree.Raycast(
+        rest, [&](std::uint32_t item, float& reach) { visit(movingTree, item, reach); });
+    if (bestSlot == ColliderId::NONE)
+    {
+        return false;
+    }
+    hit.distance = best.distance;
+    hit.normal = best.normal;
+    hit.point = ray.origin + ray.direction * best.distance;
+    hit.id = {bestSlot, slots[bestSlot].generation};
+    hit.collider = slots[bestSlot].desc.owner;
+    return true;
+}
+
+void PhysicsWorld::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> directions,
+                              float maxDistance, const QueryFilter& filter,
+                              std::span<std::optional<RaycastHit>> results) const
+{
+    Refresh();
+    // Gather once the colliders any ray of the fan can reach, in the order of
+    // addition, so that each ray picks its winner among equals as Raycast does.
+    Aabb region{origin, origin};
+    bool bounded = std::isfinite(maxDistance);
+    if (bounded)
+    {
+        for (glm::vec3 direction : directions)
+        {
+            float length = glm::length(direction);
+            if (length > 0.0f && std::isfinite(length))
+            {
+                glm::vec3 end = origin + direction / length * maxDistance;
+                region = region.Merged({glm::min(origin, end), glm::max(origin, end)});
+            }
+        }
+    }
+    scratch.clear();
+    auto gather = [&](std::uint32_t index)
+    {
+        if (Passes(slots[index], filter))
+        {
+            scratch.push_back(index);
+        }
+    };
+    if (bounded)
+    {
+        QueryBoth(Inflated(region), gather);
+    }
+    else
+    {
+        for (std::uint32_t index : staticTree.slots)
+        {
+            gather(index);
+        }
+        for (std::uint32_t index : movingTree.slots)
+        {
+            gather(index);
+        }
+    }
+    std::sort(scratch.begin(), scratch.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return slots[a].serial < slots[b].serial; });
+
+    std::size_t count = std::min(directions.size(), results.size());
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        results[i].reset();
+        Ray ray;
+        if (!MakeRay(origin, directions[i], maxDistance, ray))
+        {
+            continue;
+        }
+        glm::vec3 inverse = 1.0f / ray.direction;
+        float bestDistance = std::numeric_limits<float>::infinity();
+        std::uint32_t bestSlot = ColliderId::NONE;
+        ShapeHit best;
+        for (std::uint32_t index : scratch)
+        {
+            const Slot& slot = slots[index];
+            float entry = 0.0f;
+            ShapeHit candidate;
+            if (RayMeetsAabb(ray, inverse, slot.bounds, entry) && entry <= bestDistance &&
+                IntersectRay(ray, slot.desc.shape, candidate) && candidate.distance < bestDistance)
+            {
+                bestDistance = candidate.distance;
+                bestSlot = index;
+                best = candidate;
+            }
+        }
+        if (bestSlot != ColliderId::NONE)
+        {
+            RaycastHit& hit = results[i].emplace();
+            hit.distance = best.distance;
+            hit.normal = best.normal;
+            hit.point = ray.origin + ray.direction * best.distance;
+            hit.id = {bestSlot, slots[bestSlot].generation};
+            hit.collider = slots[bestSlot].desc.owner;
+        }
+    }
+}
+
+void PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, const QueryFilter& filter,
+                                 std::vector<ColliderId>& results) const
+{
+    results.clear();
+    if (!(radius >= 0.0f) || !std::isfinite(radius) || !std::isfinite(centre.x) ||
+        !std::isfinite(centre.y) || !std::isfinite(centre.z))
+    {
+        return;
+    }
+    Refresh();
+    SphereShape sphere{centre, radius};
+    scratch.clear();
+    QueryBoth(BoundsOf(sphere),
+              [&](std::uint32_t index)
+              {
+                  const Slot& slot = slots[index];
+                  if (Passes(slot, filter) && Overlaps(sphere, slot.desc.shape))
+                  {
+                      scratch.push_back(index);
+                  }
+              });
+    std::sort(scratch.begin(), scratch.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return slots[a].serial < slots[b].serial; });
+    for (std::uint32_t index : scratch)
+    {
+        results.push_back({index, slots[index].generation});
+    }
+}
+
+void PhysicsWorld::UpdateTriggerContacts(TriggerChanges& changes)
+{
+    changes.exited.clear();
+    changes.entered.clear();
+    Refresh();
+    found.clear();
+    // Every pair has a moving member; each moving collider looks for partners
+    // among the statics and among the moving colliders added after it.
+    for (std::uint32_t index : movingTree.slots)
+    {
+        const Slot& mover = slots[index];
+        if (!mover.desc.enabled)
+        {
+            continue;
+        }
+        QueryBoth(mover.bounds,
+                  [&](std::uint32_t other)
+                  {
+                      const Slot& partner = slots[other];
+                      if (other == index || !partner.desc.enabled ||
+                          !(mover.desc.isTrigger || partner.desc.isTrigger) ||
+                          (!partner.desc.isStatic && partner.serial < mover.serial) ||
+                          !Overlaps(mover.desc.shape, partner.desc.shape))
+                      {
+                          return;
+                      }
+                      ColliderId a{index, mover.generation};
+                      ColliderId b{other, partner.generation};
+                      found.push_back(mover.serial < partner.serial ? TriggerPair{a, b}
+                                                                    : TriggerPair{b, a});
+                  });
+    }
+    auto order = [&](const TriggerPair& x, const TriggerPair& y)
+    {
+        std::uint32_t x0 = slots[x.first.index].serial;
+        std::uint32_t y0 = slots[y.first.index].serial;
+        if (x0 != y0)
+        {
+            return x0 < y0;
+        }
+        return slots[x.second.index].serial < slots[y.second.index].serial;
+    };
+    std::sort(found.begin(), found.end(), order);
+    std::set_difference(contacts.begin(), contacts.end(), found.begin(), found.end(),
+                        std::back_inserter(changes.exited), order);
+    std::set_difference(found.begin(), found.end(), contacts.begin(), contacts.end(),
+                        std::back_inserter(changes.entered), order);
+    contacts.swap(found);
+}
+
+}  // namespace ks

@@ -1,0 +1,209 @@
+// The collision world: every collider's world shape with its layer and flags,
+// and the queries the game asks of them (ray casts, ray fans, sphere
+// overlaps), the trigger contacts found each step and the capsule sweep behind
+// the character controller.
+//
+// It works on plain data, so it can be driven by the collider components of a
+// scene or filled directly in tests and tools:
+//
+//     ks::PhysicsWorld world;
+//     ks::ColliderId wall = world.Add({.shape = ks::MakeBox({}, {0, 1, 5}, {4, 2, 0.5f})});
+//     ks::RaycastHit hit;
+//     if (world.Raycast({0, 1, 0}, {0, 0, 1}, 20.0f, {}, hit)) { ... hit.distance ... }
+//
+// Static colliders (scenery that never moves) and moving ones each sit in a
+// bounding tree, rebuilt at the first query after a change of their set or of
+// a shape; queries allocate nothing once the world's buffers have grown.
+//
+// Orders: among equally distant ray hits the collider added first wins;
+// overlap results and trigger contacts are listed in the order the colliders
+// were added to the world.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/physics/bounding_tree.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/shapes.h"
+
+namespace ks
+{
+
+class Collider;
+
+// A weak handle to a collider of a world: it reads as gone once the collider
+// is removed, even when its slot has been reused since.
+struct ColliderId
+{
+    static constexpr std::uint32_t NONE = 0xffffffffu;
+
+    std::uint32_t index = NONE;
+    std::uint32_t generation = 0;
+
+    bool operator==(const ColliderId&) const = default;
+};
+
+struct ColliderDesc
+{
+    Shape shape;
+    int layer = 0;
+    bool isTrigger = false;
+    bool enabled = true;
+    bool isStatic = false;
+    Collider* owner = nullptr;  // the component the shape belongs to, if any
+};
+
+struct QueryFilter
+{
+    LayerMask mask = ALL_LAYERS;
+    bool hitTriggers = false;
+};
+
+struct RaycastHit
+{
+    glm::vec3 point{0.0f};
+    float distance = 0.0f;
+    glm::vec3 normal{0.0f};
+    ColliderId id;
+    Collider* collider = nullptr;  // the owner of the collider hit
+};
+
+// A trigger contact; first was added to the world before second.
+struct TriggerPair
+{
+    ColliderId first;
+    ColliderId second;
+
+    bool operator==(const TriggerPair&) const = default;
+};
+
+struct TriggerChanges
+{
+    std::vector<TriggerPair> exited;
+    std::vector<TriggerPair> entered;
+};
+
+// Which sides of a moving capsule touched something (bit flags).
+enum CollisionFlags : std::uint8_t
+{
+    COLLIDED_NONE = 0,
+    COLLIDED_SIDES = 1,
+    COLLIDED_ABOVE = 2,
+    COLLIDED_BELOW = 4,
+};
+
+struct CapsuleMove
+{
+    glm::vec3 displacement{0.0f};  // how far the capsule actually moved
+    std::uint8_t flags = COLLIDED_NONE;
+};
+
+class PhysicsWorld
+{
+public:
+    // The sweep of MoveCapsule advances at most half the radius a step and
+    // takes at most this many steps, so it cannot pass through anything for a
+    // displacement up to MAX_SWEEP_STEPS / 2 radii.
+    static constexpr int MAX_SWEEP_STEPS = 64;
+
+    ColliderId Add(const ColliderDesc& desc);
+    // Forgets the collider and its trigger contacts, without reporting them.
+    void Remove(ColliderId id);
+    bool Contains(ColliderId id) const;
+    // Null once the collider is removed.
+    const ColliderDesc* Find(ColliderId id) const;
+    // The position of the collider in the order of addition.
+    std::uint32_t Serial(ColliderId id) const;
+    std::size_t Count() const { return live; }
+
+    // Shapes that are not finite (a broken transform) are kept out of queries
+    // until a finite shape is set.
+    void SetShape(ColliderId id, const Shape& shape);
+    void SetEnabled(ColliderId id, bool enabled);
+    void SetTrigger(ColliderId id, bool isTrigger);
+    void SetLayer(ColliderId id, int layer);
+    void SetStatic(ColliderId id, bool isStatic);
+
+    // The closest collider the ray enters within maxDistance (infinity for an
+    // unlimited ray) among enabled colliders passing the filter. direction
+    // need not be unit length; a zero or non-finite direction, a maxDistance
+    // that is not above 0 or a non-finite origin hit nothing.
+    bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                 const QueryFilter& filter, RaycastHit& hit) const;
+    // One cast per direction from one origin; results[i] is exactly what
+    // Raycast gives for directions[i]. results must be as long as directions.
+    void RaycastFan(glm::vec3 origin, std::span<const glm::vec3> directions, float maxDistance,
+                    const QueryFilter& filter, std::span<std::optional<RaycastHit>> results) const;
+    // Every enabled collider passing the filter that the sphere touches,
+    // in the order of addition. results is cleared first.
+    void OverlapSphere(glm::vec3 centre, float radius, const QueryFilter& filter,
+                       std::vector<ColliderId>& results) const;
+
+    // Finds every overlapping pair of enabled colliders in which at least one
+    // is a trigger and not both are static, and reports how the set changed
+    // since the last call: pairs that stopped (or lost a collider to
+    // disabling) in exited, new pairs in entered, each in the order of
+    // addition of first, then second.
+    void UpdateTriggerContacts(TriggerChanges& changes);
+    // The current contacts, as of the last update.
+    std::span<const TriggerPair> TriggerContacts() const { return contacts; }
+
+    // Moves the capsule by displacement against every enabled solid collider
+    // but self, sliding along what it touches.
+    CapsuleMove MoveCapsule(const CapsuleShape& capsule, glm::vec3 displacement,
+                            ColliderId self) const;
+
+private:
+    struct Slot
+    {
+        ColliderDesc desc;
+        Aabb bounds;
+        std::uint32_t generation = 0;
+        std::uint32_t serial = 0;
+        bool alive = false;
+        bool finite = true;
+    };
+
+    struct Tree
+    {
+        BoundingTree tree;
+        std::vector<std::uint32_t> slots;
+        std::vector<Aabb> bounds;
+        bool dirty = true;
+    };
+
+    Slot* Live(ColliderId id);
+    const Slot* Live(ColliderId id) const;
+    void MarkDirty(const Slot& slot);
+    void Refresh() const;
+    void RebuildTree(Tree& tree, bool statics) const;
+    bool Passes(const Slot& slot, const QueryFilter& filter) const;
+    template <class Visit>
+    void QueryBoth(const Aabb& region, Visit&& visit) const;
+    bool Better(float distance, std::uint32_t slot, float bestDistance,
+                std::uint32_t bestSlot) const;
+
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeSlots;
+    std::uint32_t nextSerial = 0;
+    std::size_t live = 0;
+
+    mutable Tree staticTree;
+    mutable Tree movingTree;
+    mutable std::vector<std::uint32_t> scratch;
+
+    std::vector<TriggerPair> contacts;
+    std::vector<TriggerPair> found;
+};
+
+template <class Visit>
+void PhysicsWorld::QueryBoth(const Aabb& region, Visit&& visit) const
+{
+    staticTree.tree.Query(region, [&](std::uint32_t item) { visit(staticTree.slots[item]); });
+    movingTree.tree.Query(region, [&](std::uint32_t item) { visit(movingTree.slots[item]); });
+}
+
+}  // namespace ks

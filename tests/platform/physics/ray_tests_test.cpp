@@ -1,0 +1,163 @@
+#include "platform/physics/ray_tests.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
+#include <optional>
+
+namespace ks
+{
+namespace
+{
+
+constexpr float INF = std::numeric_limits<float>::infinity();
+
+struct RayCase
+{
+    const char* name;
+    glm::vec3 origin;
+    glm::vec3 direction;
+    float maxDistance;
+    std::optional<float> distance;  // nothing: a miss
+    glm::vec3 normal{0.0f};
+};
+
+// The unit box centred on the origin (faces at +-1).
+const BoxShape UNIT_BOX{.centre = {0, 0, 0}, .rotation = glm::mat3(1.0f), .halfExtents = {1, 1, 1}};
+
+TEST(RayTestsTest, BoxCases)
+{
+    const RayCase cases[] = {
+        {"straight at a face", {0, 0, -5}, {0, 0, 1}, INF, 4.0f, {0, 0, -1}},
+        {"limited, reaching", {0, 0, -5}, {0, 0, 1}, 4.0f, 4.0f, {0, 0, -1}},
+        {"limited, short", {0, 0, -5}, {0, 0, 1}, 3.999f, std::nullopt},
+        {"pointing away", {0, 0, -5}, {0, 0, -1}, INF, std::nullopt},
+        {"starting inside", {0.2f, 0.3f, 0}, {0, 0, 1}, INF, std::nullopt},
+        {"on a face, pointing in", {0, 0, -1}, {0, 0, 1}, INF, 0.0f, {0, 0, -1}},
+        {"on a face, pointing out", {0, 0, -1}, {0, 0, -1}, INF, std::nullopt},
+        {"on a face, sliding along it", {0, 0, -1}, {1, 0, 0}, INF, std::nullopt},
+        {"exactly along a face plane, crossing it", {-5, 1, 0}, {1, 0, 0}, INF, 4.0f, {-1, 0, 0}},
+        {"along a face plane, beside the box", {-5, 1, 3}, {1, 0, 0}, INF, std::nullopt},
+        {"just outside a face plane", {-5, 1.0001f, 0}, {1, 0, 0}, INF, std::nullopt},
+        {"onto an edge", {-5, 0, -5}, {1, 0, 1}, INF, 4.0f * std::sqrt(2.0f), {-1, 0, 0}},
+        {"diagonal onto the top",
+         {0, 5, -2},
+         {0, -1, 0.25f},
+         INF,
+         4.0f * std::sqrt(1.0625f),
+         {0, 1, 0}},
+    };
+    for (const RayCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Ray ray{c.origin, glm::normalize(c.direction), c.maxDistance};
+        ShapeHit hit;
+        bool got = IntersectRay(ray, UNIT_BOX, hit);
+        ASSERT_EQ(got, c.distance.has_value());
+        if (got)
+        {
+            EXPECT_NEAR(hit.distance, *c.distance, 1e-5f);
+            EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.0f, 1e-5f);
+        }
+    }
+}
+
+TEST(RayTestsTest, RotatedBoxNormalIsInWorldSpace)
+{
+    BoxShape box{
+        .centre = {0, 0, 10},
+        .rotation = glm::mat3_cast(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0))),
+        .halfExtents = {1, 1, 1}};
+    ShapeHit hit;
+    ASSERT_TRUE(IntersectRay(Ray{{0, 0, 0}, {0, 0, 1}, INF}, box, hit));
+    EXPECT_NEAR(hit.distance, 10.0f - std::sqrt(2.0f), 1e-5f);
+    // A vertical edge faces the ray; both faces meeting there give these numbers.
+    EXPECT_NEAR(std::abs(hit.normal.x), std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(hit.normal.z, -std::sqrt(0.5f), 1e-5f);
+}
+
+TEST(RayTestsTest, SphereCases)
+{
+    const SphereShape sphere{.centre = {0, 0, 0}, .radius = 2.0f};
+    const RayCase cases[] = {
+        {"through the middle", {0, 0, -10}, {0, 0, 1}, INF, 8.0f, {0, 0, -1}},
+        {"grazing the side exactly", {2, 0, -10}, {0, 0, 1}, INF, 10.0f, {1, 0, 0}},
+        {"passing a hair outside", {2.001f, 0, -10}, {0, 0, 1}, INF, std::nullopt},
+        {"starting inside", {0, 1, 0}, {0, 0, 1}, INF, std::nullopt},
+        {"behind the origin", {0, 0, 10}, {0, 0, 1}, INF, std::nullopt},
+        {"far away, long ray",
+         {0, 1, -1e4f},
+         {0, 0, 1},
+         INF,
+         1e4f - std::sqrt(3.0f),
+         {0, 0.5f, -std::sqrt(0.75f)}},
+        {"short of it", {0, 0, -10}, {0, 0, 1}, 7.9f, std::nullopt},
+    };
+    for (const RayCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ShapeHit hit;
+        bool got =
+            IntersectRay(Ray{c.origin, glm::normalize(c.direction), c.maxDistance}, sphere, hit);
+        ASSERT_EQ(got, c.distance.has_value());
+        if (got)
+        {
+            EXPECT_NEAR(hit.distance, *c.distance, 1e-5f * std::max(1.0f, *c.distance));
+            EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.0f, 1e-3f);
+        }
+    }
+}
+
+TEST(RayTestsTest, CapsuleCases)
+{
+    // Axis along y from -1 to 1, radius 0.5: 3 tall in all.
+    const CapsuleShape capsule{.a = {0, -1, 0}, .b = {0, 1, 0}, .radius = 0.5f};
+    const RayCase cases[] = {
+        {"into the body", {-5, 0.3f, 0}, {1, 0, 0}, INF, 4.5f, {-1, 0, 0}},
+        {"onto the top cap", {0, 5, 0}, {0, -1, 0}, INF, 3.5f, {0, 1, 0}},
+        {"onto the bottom cap, slanted", {0.3f, -5, 0}, {0, 1, 0}, INF, 3.6f, {0.6f, -0.8f, 0}},
+        {"past the top cap", {-5, 1.51f, 0}, {1, 0, 0}, INF, std::nullopt},
+        {"starting in a cap", {0, 1.4f, 0}, {1, 0, 0}, INF, std::nullopt},
+        {"parallel to the axis, beside it", {0.6f, -5, 0}, {0, 1, 0}, INF, std::nullopt},
+    };
+    for (const RayCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ShapeHit hit;
+        bool got =
+            IntersectRay(Ray{c.origin, glm::normalize(c.direction), c.maxDistance}, capsule, hit);
+        ASSERT_EQ(got, c.distance.has_value());
+        if (got)
+        {
+            EXPECT_NEAR(hit.distance, *c.distance, 1e-5f);
+            EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.0f, 1e-4f);
+        }
+    }
+}
+
+TEST(RayTestsTest, RayMeetsAabbIsConservativeOnItsPlanes)
+{
+    Aabb box{{-1, -1, -1}, {1, 1, 1}};
+    struct Case
+    {
+        glm::vec3 origin;
+        glm::vec3 direction;
+        bool meets;
+    };
+    const Case cases[] = {
+        {{-5, 0, 0}, {1, 0, 0}, true},   {{-5, 1, 0}, {1, 0, 0}, true},  // along the top plane
+        {{-5, 2, 0}, {1, 0, 0}, false},  {{0, 0, 0}, {0, 1, 0}, true},   // from inside
+        {{-5, 0, 0}, {-1, 0, 0}, false},
+    };
+    for (const Case& c : cases)
+    {
+        Ray ray{c.origin, c.direction, INF};
+        float entry = 0.0f;
+        EXPECT_EQ(RayMeetsAabb(ray, 1.0f / c.direction, box, entry), c.meets)
+            << c.origin.x << " " << c.origin.y;
+    }
+}
+
+}  // namespace
+}  // namespace ks
