@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <glm/common.hpp>
+#include <limits>
 
 namespace ks
 {
@@ -50,23 +51,43 @@ void BoundingTree::Build(std::span<const Aabb> bounds)
             nodes[range.node].count = count;
             continue;
         }
-        std::uint32_t middle = Split(range.begin, range.end);
+        std::uint32_t middle = Split(range.begin, range.end, bounds);
         auto children = static_cast<std::uint32_t>(nodes.size());
         nodes[range.node].first = children;
         nodes[range.node].count = 0;
         nodes.push_back({});
         nodes.push_back({});
-        // Median splits halve every range, so the depth stays near log2(n)
-        // and far below the stack size for any scene that fits in memory.
+        // The traversal stacks hold STACK_SIZE entries; a split every item
+        // of which falls on one side cannot happen (both sides are counted
+        // non-empty), but a chain of lopsided splits could grow deep, so
+        // past half the stack the ranges are halved instead.
+        if (top + 2 > STACK_SIZE / 2)
+        {
+            middle = range.begin + count / 2;
+        }
         assert(top + 2 <= STACK_SIZE && "bounding tree too deep");
         stack[top++] = {children, range.begin, middle};
         stack[top++] = {children + 1, middle, range.end};
     }
 }
 
-std::uint32_t BoundingTree::Split(std::uint32_t begin, std::uint32_t end)
+namespace
 {
-    // Split at the median along the widest spread of the item centres.
+float HalfArea(const Aabb& box)
+{
+    glm::vec3 e = box.max - box.min;
+    return e.x * e.y + e.y * e.z + e.z * e.x;
+}
+}  // namespace
+
+std::uint32_t BoundingTree::Split(std::uint32_t begin, std::uint32_t end,
+                                  std::span<const Aabb> bounds)
+{
+    // The surface-area heuristic over a few bins of the item centres: a ray
+    // meets a box about in proportion to its surface, so the split that keeps
+    // the sum of (area x items) of its halves smallest costs rays least.
+    // Streets are long and thin, which a plain median split serves badly.
+    constexpr int BINS = 12;
     glm::vec3 low = centres[order[begin]];
     glm::vec3 high = low;
     for (std::uint32_t i = begin + 1; i < end; ++i)
@@ -74,20 +95,81 @@ std::uint32_t BoundingTree::Split(std::uint32_t begin, std::uint32_t end)
         low = glm::min(low, centres[order[i]]);
         high = glm::max(high, centres[order[i]]);
     }
-    glm::vec3 spread = high - low;
-    int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+    float bestCost = std::numeric_limits<float>::infinity();
+    int bestAxis = -1;
+    int bestBin = 0;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        float extent = high[axis] - low[axis];
+        if (!(extent > 0.0f))
+        {
+            continue;
+        }
+        Aabb binBounds[BINS];
+        std::uint32_t binCounts[BINS] = {};
+        float scale = static_cast<float>(BINS) / extent;
+        for (std::uint32_t i = begin; i < end; ++i)
+        {
+            std::uint32_t item = order[i];
+            int bin =
+                std::min(BINS - 1, static_cast<int>((centres[item][axis] - low[axis]) * scale));
+            binBounds[bin] =
+                binCounts[bin] == 0 ? bounds[item] : binBounds[bin].Merged(bounds[item]);
+            ++binCounts[bin];
+        }
+        // Costs of splitting after bin k, from running bounds on both sides.
+        float leftArea[BINS];
+        std::uint32_t leftCount[BINS];
+        Aabb running;
+        std::uint32_t counted = 0;
+        for (int k = 0; k < BINS; ++k)
+        {
+            if (binCounts[k] > 0)
+            {
+                running = counted == 0 ? binBounds[k] : running.Merged(binBounds[k]);
+                counted += binCounts[k];
+            }
+            leftArea[k] = counted > 0 ? HalfArea(running) : 0.0f;
+            leftCount[k] = counted;
+        }
+        counted = 0;
+        for (int k = BINS - 1; k > 0; --k)
+        {
+            if (binCounts[k] > 0)
+            {
+                running = counted == 0 ? binBounds[k] : running.Merged(binBounds[k]);
+                counted += binCounts[k];
+            }
+            std::uint32_t left = leftCount[k - 1];
+            if (left == 0 || counted == 0)
+            {
+                continue;
+            }
+            float cost = leftArea[k - 1] * static_cast<float>(left) +
+                         HalfArea(running) * static_cast<float>(counted);
+            if (cost < bestCost)
+            {
+                bestCost = cost;
+                bestAxis = axis;
+                bestBin = k;
+            }
+        }
+    }
     std::uint32_t middle = begin + (end - begin) / 2;
-    auto first = order.begin() + begin;
-    std::nth_element(first, order.begin() + middle, order.begin() + end,
-                     [&](std::uint32_t a, std::uint32_t b)
-                     {
-                         if (centres[a][axis] != centres[b][axis])
-                         {
-                             return centres[a][axis] < centres[b][axis];
-                         }
-                         return a < b;
-                     });
-    return middle;
+    if (bestAxis < 0)
+    {
+        // Every centre in one spot: any halving will do.
+        return middle;
+    }
+    float scale = static_cast<float>(BINS) / (high[bestAxis] - low[bestAxis]);
+    auto split = std::stable_partition(
+        order.begin() + begin, order.begin() + end,
+        [&](std::uint32_t item)
+        {
+            return std::min(BINS - 1, static_cast<int>((centres[item][bestAxis] - low[bestAxis]) *
+                                                       scale)) < bestBin;
+        });
+    return static_cast<std::uint32_t>(split - order.begin());
 }
 
 }  // namespace ks

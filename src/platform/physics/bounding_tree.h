@@ -51,7 +51,7 @@ private:
     static constexpr std::uint32_t LEAF_SIZE = 2;
     static constexpr int STACK_SIZE = 64;
 
-    std::uint32_t Split(std::uint32_t begin, std::uint32_t end);
+    std::uint32_t Split(std::uint32_t begin, std::uint32_t end, std::span<const Aabb> bounds);
 
     std::vector<Node> nodes;
     std::vector<std::uint32_t> order;
@@ -95,7 +95,7 @@ void BoundingTree::Raycast(const Ray& ray, Visit&& visit) const
     {
         return;
     }
-    glm::vec3 inverse = 1.0f / ray.direction;
+    glm::vec3 inverse = SafeInverse(ray.direction);
     Ray culled = ray;
     float entry = 0.0f;
     if (!RayMeetsAabb(culled, inverse, nodes[0].bounds, entry))

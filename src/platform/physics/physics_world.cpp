@@ -32,11 +32,24 @@ bool MakeRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, Ray& ray)
         return false;
     }
     ray.origin = origin;
-    ray.direction = direction / length;
+    ray.direction = direction * (1.0f / length);
     ray.maxDistance = maxDistance;
     return true;
 }
 }  // namespace
+
+void PhysicsWorld::FanColumns::Resize(std::size_t count)
+{
+    x.resize(count);
+    y.resize(count);
+    z.resize(count);
+    bestSlot.resize(count);
+    ix.resize(count);
+    iy.resize(count);
+    iz.resize(count);
+    best.resize(count);
+    near.resize(count);
+}
 
 ColliderId PhysicsWorld::Add(const ColliderDesc& desc)
 {
@@ -222,12 +235,17 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
     float bestDistance = std::numeric_limits<float>::infinity();
     std::uint32_t bestSlot = ColliderId::NONE;
     ShapeHit best;
+    glm::vec3 inverse = SafeInverse(ray.direction);
     auto visit = [&](const Tree& tree, std::uint32_t item, float& reach)
     {
         std::uint32_t index = tree.slots[item];
         const Slot& slot = slots[index];
         ShapeHit candidate;
-        if (Passes(slot, filter) && IntersectRay(ray, slot.desc.shape, candidate) &&
+        float entry = 0.0f;
+        Ray upTo = ray;
+        upTo.maxDistance = reach;
+        if (Passes(slot, filter) && RayMeetsAabb(upTo, inverse, slot.bounds, entry) &&
+            IntersectRay(ray, slot.desc.shape, candidate) &&
             Better(candidate.distance, index, bestDistance, bestSlot))
         {
             bestDistance = candidate.distance;
@@ -298,43 +316,121 @@ void PhysicsWorld::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> direc
             gather(index);
         }
     }
-    std::sort(scratch.begin(), scratch.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return slots[a].serial < slots[b].serial; });
+    // Nearest bounds first, so that each ray's best hit shrinks early and
+    // farther colliders fail the coarse test; ties still go by the order of
+    // addition, compared explicitly below.
+    fan.order.clear();
+    for (std::uint32_t index : scratch)
+    {
+        glm::vec3 nearest = glm::clamp(origin, slots[index].bounds.min, slots[index].bounds.max);
+        fan.order.push_back({glm::dot(nearest - origin, nearest - origin), index});
+    }
+    std::sort(fan.order.begin(), fan.order.end(),
+              [&](const FanColumns::Candidate& a, const FanColumns::Candidate& b)
+              {
+                  if (a.distance2 != b.distance2)
+                  {
+                      return a.distance2 < b.distance2;
+                  }
+                  return slots[a.slot].serial < slots[b.slot].serial;
+              });
 
+    // Rays in columns, so that the coarse test of one collider against a run
+    // of rays is one tight loop; runs of neighbouring rays share a bounding
+    // box that lets a collider skip the whole run.
     std::size_t count = std::min(directions.size(), results.size());
+    fan.Resize(count);
+    std::size_t runs = (count + FanColumns::RUN - 1) / FanColumns::RUN;
+    fan.runs.assign(runs, Aabb{origin, origin});
     for (std::size_t i = 0; i < count; ++i)
     {
         results[i].reset();
         Ray ray;
-        if (!MakeRay(origin, directions[i], maxDistance, ray))
+        bool valid = MakeRay(origin, directions[i], maxDistance, ray);
+        fan.x[i] = valid ? ray.direction.x : 0.0f;
+        fan.y[i] = valid ? ray.direction.y : 0.0f;
+        fan.z[i] = valid ? ray.direction.z : 0.0f;
+        fan.best[i] = valid ? maxDistance : -std::numeric_limits<float>::infinity();
+        fan.bestSlot[i] = ColliderId::NONE;
+        glm::vec3 inverse = SafeInverse(ray.direction);
+        fan.ix[i] = inverse.x;
+        fan.iy[i] = inverse.y;
+        fan.iz[i] = inverse.z;
+        Aabb& run = fan.runs[i / FanColumns::RUN];
+        if (valid && bounded)
         {
-            continue;
+            glm::vec3 end = origin + ray.direction * maxDistance;
+            run = run.Merged({glm::min(origin, end), glm::max(origin, end)});
         }
-        glm::vec3 inverse = 1.0f / ray.direction;
-        float bestDistance = std::numeric_limits<float>::infinity();
-        std::uint32_t bestSlot = ColliderId::NONE;
-        ShapeHit best;
-        for (std::uint32_t index : scratch)
+        else if (valid)
         {
-            const Slot& slot = slots[index];
-            float entry = 0.0f;
-            ShapeHit candidate;
-            if (RayMeetsAabb(ray, inverse, slot.bounds, entry) && entry <= bestDistance &&
-                IntersectRay(ray, slot.desc.shape, candidate) && candidate.distance < bestDistance)
+            run = {glm::vec3(-std::numeric_limits<float>::infinity()),
+                   glm::vec3(std::numeric_limits<float>::infinity())};
+        }
+    }
+    for (const FanColumns::Candidate& candidate : fan.order)
+    {
+        std::uint32_t index = candidate.slot;
+        const Slot& slot = slots[index];
+        const Shape& shape = slot.desc.shape;
+        bool box = shape.kind == ShapeKind::Box;
+        glm::vec3 localOrigin = box ? ToBoxFrame(origin, shape.box) : glm::vec3(0.0f);
+        glm::vec3 low = slot.bounds.min - origin;
+        glm::vec3 high = slot.bounds.max - origin;
+        for (std::size_t run = 0; run < runs; ++run)
+        {
+            if (!fan.runs[run].Overlaps(slot.bounds))
             {
-                bestDistance = candidate.distance;
-                bestSlot = index;
-                best = candidate;
+                continue;
             }
-        }
-        if (bestSlot != ColliderId::NONE)
-        {
-            RaycastHit& hit = results[i].emplace();
-            hit.distance = best.distance;
-            hit.normal = best.normal;
-            hit.point = ray.origin + ray.direction * best.distance;
-            hit.id = {bestSlot, slots[bestSlot].generation};
-            hit.collider = slots[bestSlot].desc.owner;
+            std::size_t first = run * FanColumns::RUN;
+            std::size_t last = std::min(count, first + FanColumns::RUN);
+            const float* ix = fan.ix.data();
+            const float* iy = fan.iy.data();
+            const float* iz = fan.iz.data();
+            const float* best = fan.best.data();
+            std::uint32_t* near = fan.near.data();
+            // The slab test of the collider's tree bounds, up to each ray's
+            // best hit so far.
+            for (std::size_t i = first; i < last; ++i)
+            {
+                float x0 = low.x * ix[i];
+                float x1 = high.x * ix[i];
+                float y0 = low.y * iy[i];
+                float y1 = high.y * iy[i];
+                float z0 = low.z * iz[i];
+                float z1 = high.z * iz[i];
+                float enter = std::max(std::max(0.0f, std::min(x0, x1)),
+                                       std::max(std::min(y0, y1), std::min(z0, z1)));
+                float exit = std::min(std::min(best[i], std::max(x0, x1)),
+                                      std::min(std::max(y0, y1), std::max(z0, z1)));
+                near[i] = enter <= exit ? 1u : 0u;
+            }
+            for (std::size_t i = first; i < last; ++i)
+            {
+                if (near[i] == 0)
+                {
+                    continue;
+                }
+                Ray ray{origin, {fan.x[i], fan.y[i], fan.z[i]}, maxDistance};
+                ShapeHit hit;
+                bool touched = box ? IntersectRayLocal(
+                                         localOrigin, DirectionToBoxFrame(ray.direction, shape.box),
+                                         shape.box, maxDistance, hit)
+                                   : IntersectRay(ray, shape, hit);
+                if (!touched || !Better(hit.distance, index, fan.best[i], fan.bestSlot[i]))
+                {
+                    continue;
+                }
+                fan.best[i] = hit.distance;
+                fan.bestSlot[i] = index;
+                RaycastHit& out = results[i].emplace();
+                out.distance = hit.distance;
+                out.normal = hit.normal;
+                out.point = ray.origin + ray.direction * hit.distance;
+                out.id = {index, slot.generation};
+                out.collider = slot.desc.owner;
+            }
         }
     }
 }

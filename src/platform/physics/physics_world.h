@@ -195,6 +195,23 @@ private:
     mutable Tree movingTree;
     mutable std::vector<std::uint32_t> scratch;
 
+    // The rays of a fan query, one column per component.
+    struct FanColumns
+    {
+        static constexpr std::size_t RUN = 16;
+        struct Candidate
+        {
+            float distance2;
+            std::uint32_t slot;
+        };
+        std::vector<float> x, y, z, ix, iy, iz, best;
+        std::vector<std::uint32_t> bestSlot, near;
+        std::vector<Aabb> runs;
+        std::vector<Candidate> order;
+        void Resize(std::size_t count);
+    };
+    mutable FanColumns fan;
+
     std::vector<TriggerPair> contacts;
     std::vector<TriggerPair> found;
 };

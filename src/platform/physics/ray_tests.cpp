@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
@@ -10,48 +11,8 @@ namespace ks
 
 bool IntersectRay(const Ray& ray, const BoxShape& box, ShapeHit& hit)
 {
-    // Slab test in the box's own frame. An axis the ray runs parallel to is
-    // handled apart, so that a ray lying exactly in a face plane never meets
-    // 0 * infinity.
-    glm::vec3 o = glm::transpose(box.rotation) * (ray.origin - box.centre);
-    glm::vec3 d = glm::transpose(box.rotation) * ray.direction;
-    float enter = -std::numeric_limits<float>::infinity();
-    float exit = std::numeric_limits<float>::infinity();
-    int enterAxis = -1;
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        float h = box.halfExtents[axis];
-        if (d[axis] == 0.0f)
-        {
-            if (o[axis] < -h || o[axis] > h)
-            {
-                return false;
-            }
-            continue;
-        }
-        float inverse = 1.0f / d[axis];
-        float t0 = (-h - o[axis]) * inverse;
-        float t1 = (h - o[axis]) * inverse;
-        if (t0 > t1)
-        {
-            std::swap(t0, t1);
-        }
-        if (t0 > enter)
-        {
-            enter = t0;
-            enterAxis = axis;
-        }
-        exit = std::min(exit, t1);
-    }
-    if (enterAxis < 0 || enter < 0.0f || enter > exit || enter > ray.maxDistance)
-    {
-        return false;
-    }
-    glm::vec3 local{0.0f};
-    local[enterAxis] = d[enterAxis] > 0.0f ? -1.0f : 1.0f;
-    hit.distance = enter;
-    hit.normal = box.rotation * local;
-    return true;
+    return IntersectRayLocal(ToBoxFrame(ray.origin, box), DirectionToBoxFrame(ray.direction, box),
+                             box, ray.maxDistance, hit);
 }
 
 namespace
@@ -174,31 +135,6 @@ bool IntersectRay(const Ray& ray, const Shape& shape, ShapeHit& hit)
             return IntersectRay(ray, shape.capsule, hit);
     }
     return false;
-}
-
-bool RayMeetsAabb(const Ray& ray, glm::vec3 inverseDirection, const Aabb& box, float& entry)
-{
-    float enter = 0.0f;
-    float exit = ray.maxDistance;
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        // A ray parallel to a slab is inside it or never, even exactly on one
-        // of its planes, where the products below would be 0 * infinity.
-        if (ray.direction[axis] == 0.0f)
-        {
-            if (ray.origin[axis] < box.min[axis] || ray.origin[axis] > box.max[axis])
-            {
-                return false;
-            }
-            continue;
-        }
-        float t0 = (box.min[axis] - ray.origin[axis]) * inverseDirection[axis];
-        float t1 = (box.max[axis] - ray.origin[axis]) * inverseDirection[axis];
-        enter = std::max(enter, std::min(t0, t1));
-        exit = std::min(exit, std::max(t0, t1));
-    }
-    entry = enter;
-    return enter <= exit;
 }
 
 }  // namespace ks

@@ -11,6 +11,10 @@
 //     if (ks::IntersectRay(ray, wall, hit)) { ... hit.distance, hit.normal ... }
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
+#include <glm/matrix.hpp>
 #include <limits>
 
 #include "platform/physics/shapes.h"
@@ -39,8 +43,102 @@ bool IntersectRay(const Ray& ray, const SphereShape& sphere, ShapeHit& hit);
 bool IntersectRay(const Ray& ray, const CapsuleShape& capsule, ShapeHit& hit);
 bool IntersectRay(const Ray& ray, const Shape& shape, ShapeHit& hit);
 
-// True when the ray's line segment (0 ... maxDistance) meets the box at all;
-// the conservative broad-phase test, with the ray's inverse direction given.
+// The box test in two halves, for many rays from one origin: the origin and
+// the direction taken into the box's frame, then the slab test there.
+// IntersectRay(ray, box) is exactly IntersectRayLocal(ToBoxFrame(origin),
+// DirectionToBoxFrame(direction)).
+glm::vec3 ToBoxFrame(glm::vec3 point, const BoxShape& box);
+glm::vec3 DirectionToBoxFrame(glm::vec3 direction, const BoxShape& box);
+bool IntersectRayLocal(glm::vec3 localOrigin, glm::vec3 localDirection, const BoxShape& box,
+                       float maxDistance, ShapeHit& hit);
+
+// The broad-phase test: true when the ray's segment (0 ... maxDistance) may
+// meet the box, with entry the distance where it would enter. Give it
+// SafeInverse(direction). A ray parallel to an axis and lying exactly on one
+// of the box's planes may be refused; bounding trees grow their boxes beyond
+// the shapes, so no shape lies on such a plane.
+glm::vec3 SafeInverse(glm::vec3 direction);
 bool RayMeetsAabb(const Ray& ray, glm::vec3 inverseDirection, const Aabb& box, float& entry);
+
+// Inline: the broad phase calls these for every node it visits, and ray
+// fans take every ray into the frame of every box they test.
+inline glm::vec3 ToBoxFrame(glm::vec3 point, const BoxShape& box)
+{
+    return glm::transpose(box.rotation) * (point - box.centre);
+}
+
+inline glm::vec3 DirectionToBoxFrame(glm::vec3 direction, const BoxShape& box)
+{
+    return glm::transpose(box.rotation) * direction;
+}
+
+inline glm::vec3 SafeInverse(glm::vec3 direction)
+{
+    // A huge finite stand-in for 1 / 0 keeps the products finite (no 0 * inf).
+    glm::vec3 inverse;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        inverse[axis] = direction[axis] != 0.0f ? 1.0f / direction[axis]
+                                                : std::copysign(1e30f, direction[axis]);
+    }
+    return inverse;
+}
+
+inline bool RayMeetsAabb(const Ray& ray, glm::vec3 inverseDirection, const Aabb& box, float& entry)
+{
+    // Spelled out per component: this is the innermost test of every query.
+    float x0 = (box.min.x - ray.origin.x) * inverseDirection.x;
+    float x1 = (box.max.x - ray.origin.x) * inverseDirection.x;
+    float y0 = (box.min.y - ray.origin.y) * inverseDirection.y;
+    float y1 = (box.max.y - ray.origin.y) * inverseDirection.y;
+    float z0 = (box.min.z - ray.origin.z) * inverseDirection.z;
+    float z1 = (box.max.z - ray.origin.z) * inverseDirection.z;
+    float enter =
+        std::max(std::max(std::min(x0, x1), std::min(y0, y1)), std::max(std::min(z0, z1), 0.0f));
+    float exit = std::min(std::min(std::max(x0, x1), std::max(y0, y1)),
+                          std::min(std::max(z0, z1), ray.maxDistance));
+    entry = enter;
+    return enter <= exit;
+}
+
+inline bool IntersectRayLocal(glm::vec3 o, glm::vec3 d, const BoxShape& box, float maxDistance,
+                              ShapeHit& hit)
+{
+    // Written as selects rather than branches: the vision cones cast fans
+    // whose rays fall on either side of a box in no order a predictor learns,
+    // and rays of a flat fan run parallel to the axes of boxes that only turn
+    // about y. On such an axis the slab is the whole line when the origin
+    // lies between the planes (on them included) and empty otherwise, so a
+    // ray lying exactly in a face plane counts as touching that face.
+    glm::vec3 h = box.halfExtents;
+    float inf = std::numeric_limits<float>::infinity();
+    glm::vec3 nearT;
+    glm::vec3 farT;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        float inverse = 1.0f / (d[axis] != 0.0f ? d[axis] : 1.0f);
+        float t0 = (-h[axis] - o[axis]) * inverse;
+        float t1 = (h[axis] - o[axis]) * inverse;
+        bool between = o[axis] >= -h[axis] && o[axis] <= h[axis];
+        float parallelNear = between ? -inf : inf;
+        float parallelFar = between ? inf : -inf;
+        nearT[axis] = d[axis] != 0.0f ? std::min(t0, t1) : parallelNear;
+        farT[axis] = d[axis] != 0.0f ? std::max(t0, t1) : parallelFar;
+    }
+    float enter = std::max(nearT.x, std::max(nearT.y, nearT.z));
+    float exit = std::min(farT.x, std::min(farT.y, farT.z));
+    if (!(enter >= 0.0f) || enter > exit || enter > maxDistance)
+    {
+        return false;
+    }
+    // The first axis reaching the entry distance: the face entered last, the
+    // lowest axis on an exact tie.
+    int enterAxis = enter == nearT.x ? 0 : (enter == nearT.y ? 1 : 2);
+    glm::vec3 local{0.0f};
+    local[enterAxis] = d[enterAxis] > 0.0f ? -1.0f : 1.0f;
+    hit.distance = enter;
+    hit.normal = box.rotation * local;
+    return true;
+}
 
 }  // namespace ks

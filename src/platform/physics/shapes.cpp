@@ -8,17 +8,6 @@
 namespace ks
 {
 
-bool Aabb::Overlaps(const Aabb& other) const
-{
-    return min.x <= other.max.x && other.min.x <= max.x && min.y <= other.max.y &&
-           other.min.y <= max.y && min.z <= other.max.z && other.min.z <= max.z;
-}
-
-Aabb Aabb::Merged(const Aabb& other) const
-{
-    return {glm::min(min, other.min), glm::max(max, other.max)};
-}
-
 Shape MakeBox(const Pose& pose, glm::vec3 centre, glm::vec3 size)
 {
     Shape shape;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
@@ -102,5 +103,17 @@ glm::vec3 CentreOf(const Shape& shape);
 // True when every number of the shape is finite and no size is negative:
 // shapes built from a broken transform are kept out of the world.
 bool IsFinite(const Shape& shape);
+
+// Inline: the broad phase tests and merges bounds in its inner loops.
+inline bool Aabb::Overlaps(const Aabb& other) const
+{
+    return min.x <= other.max.x && other.min.x <= max.x && min.y <= other.max.y &&
+           other.min.y <= max.y && min.z <= other.max.z && other.min.z <= max.z;
+}
+
+inline Aabb Aabb::Merged(const Aabb& other) const
+{
+    return {glm::min(min, other.min), glm::max(max, other.max)};
+}
 
 }  // namespace ks

@@ -136,26 +136,36 @@ TEST(RayTestsTest, CapsuleCases)
     }
 }
 
-TEST(RayTestsTest, RayMeetsAabbIsConservativeOnItsPlanes)
+TEST(RayTestsTest, RayMeetsAabbCases)
 {
     Aabb box{{-1, -1, -1}, {1, 1, 1}};
     struct Case
     {
         glm::vec3 origin;
         glm::vec3 direction;
+        float maxDistance;
         bool meets;
+        float entry;
     };
     const Case cases[] = {
-        {{-5, 0, 0}, {1, 0, 0}, true},   {{-5, 1, 0}, {1, 0, 0}, true},  // along the top plane
-        {{-5, 2, 0}, {1, 0, 0}, false},  {{0, 0, 0}, {0, 1, 0}, true},   // from inside
-        {{-5, 0, 0}, {-1, 0, 0}, false},
+        {{-5, 0, 0}, {1, 0, 0}, INF, true, 4.0f},
+        {{-5, 0.999f, 0}, {1, 0, 0}, INF, true, 4.0f},  // parallel, just inside a plane
+        {{-5, 1.001f, 0}, {1, 0, 0}, INF, false, 0.0f},
+        {{0, 0, 0}, {0, 1, 0}, INF, true, 0.0f},  // from inside
+        {{-5, 0, 0}, {-1, 0, 0}, INF, false, 0.0f},
+        {{-5, 0, 0}, {1, 0, 0}, 3.9f, false, 0.0f},
+        {{-5, -5, 0}, glm::normalize(glm::vec3(1, 1, 0)), INF, true, 4.0f * std::sqrt(2.0f)},
     };
     for (const Case& c : cases)
     {
-        Ray ray{c.origin, c.direction, INF};
-        float entry = 0.0f;
-        EXPECT_EQ(RayMeetsAabb(ray, 1.0f / c.direction, box, entry), c.meets)
+        Ray ray{c.origin, c.direction, c.maxDistance};
+        float entry = -1.0f;
+        ASSERT_EQ(RayMeetsAabb(ray, SafeInverse(c.direction), box, entry), c.meets)
             << c.origin.x << " " << c.origin.y;
+        if (c.meets)
+        {
+            EXPECT_NEAR(entry, c.entry, 1e-5f);
+        }
     }
 }
 
