@@ -1,12 +1,12 @@
 #include "platform/animation/animation_files.h"
 
 #include <array>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "platform/engine/field.h"
+#include "platform/engine/json_file.h"
+#include "platform/engine/resources.h"
 
 namespace ks
 {
@@ -292,28 +292,6 @@ ClipTrack BuildTrack(const TrackFile& file, bool looping, std::optional<float> l
     return track;
 }
 
-std::string ReadText(const std::filesystem::path& file, std::string* error)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-    {
-        if (error != nullptr)
-        {
-            *error = file.generic_string() + ": cannot be opened";
-        }
-        return {};
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::filesystem::path& RootPath()
-{
-    static std::filesystem::path root = "assets";
-    return root;
-}
-
 template <class T>
 std::map<std::string, std::shared_ptr<const T>, std::less<>>& Cache()
 {
@@ -321,46 +299,48 @@ std::map<std::string, std::shared_ptr<const T>, std::less<>>& Cache()
     return cache;
 }
 
+// Files are kept while the assets folder stays the same; a new root (tests
+// point it at fixture folders) forgets them, as it does settings assets.
+void ForgetOnNewRoot()
+{
+    static std::uint64_t seen = 0;
+    if (seen != Resources::Generation())
+    {
+        seen = Resources::Generation();
+        Cache<AnimationClip>().clear();
+        Cache<AnimatorController>().clear();
+    }
+}
+
 template <class T, class Reader>
 std::shared_ptr<const T> LoadCached(std::string_view path, std::string* error, Reader&& read)
 {
+    ForgetOnNewRoot();
     auto& cache = Cache<T>();
     if (const auto found = cache.find(path); found != cache.end())
     {
         return found->second;
     }
-    const std::filesystem::path file = RootPath() / std::filesystem::path(path);
-    std::string openError;
-    const std::string text = ReadText(file, &openError);
-    if (!openError.empty())
+    std::string fault;
+    const std::optional<Json> json =
+        ReadJsonFile(Resources::Root() / std::filesystem::path(path), path, fault);
+    if (json)
     {
-        if (error != nullptr)
+        ReadScope scope{std::string(path)};
+        try
         {
-            *error = std::string(path) + ": cannot be opened";
+            std::shared_ptr<const T> loaded = read(*json, scope);
+            cache.emplace(std::string(path), loaded);
+            return loaded;
         }
-        return nullptr;
-    }
-    ReadScope scope{std::string(path)};
-    try
-    {
-        const Json json = Json::parse(text);
-        std::shared_ptr<const T> loaded = read(json, scope);
-        cache.emplace(std::string(path), loaded);
-        return loaded;
-    }
-    catch (const Json::parse_error& fault)
-    {
-        if (error != nullptr)
+        catch (const DataError& dataFault)
         {
-            *error = std::string(path) + ": not valid JSON: " + fault.what();
+            fault = dataFault.what();
         }
     }
-    catch (const DataError& fault)
+    if (error != nullptr)
     {
-        if (error != nullptr)
-        {
-            *error = fault.what();
-        }
+        *error = fault;
     }
     return nullptr;
 }
@@ -435,18 +415,6 @@ std::shared_ptr<const AnimatorController> ReadAnimatorController(const Json& jso
     {
         scope.Fail(fault.what());
     }
-}
-
-void AnimationFiles::SetRoot(std::filesystem::path assetsDirectory)
-{
-    RootPath() = std::move(assetsDirectory);
-    Cache<AnimationClip>().clear();
-    Cache<AnimatorController>().clear();
-}
-
-const std::filesystem::path& AnimationFiles::Root()
-{
-    return RootPath();
 }
 
 std::shared_ptr<const AnimationClip> AnimationFiles::LoadClip(std::string_view path,

@@ -1,10 +1,10 @@
 // Animation files: clips (`.clip`) and controllers (`.controller`), JSON
 // files under assets/animations/. AnimationFiles loads them by their path
-// inside the assets folder and keeps each one loaded for the rest of the
-// process, shared by every figure that plays it; a controller loads the
-// clips it names (paths relative to its own folder) with it.
+// inside the assets folder (ks::Resources::Root(), resources.h) and keeps
+// each one loaded until that folder changes, shared by every figure that
+// plays it; a controller loads the clips it names (paths relative to its
+// own folder) with it.
 //
-//     ks::AnimationFiles::SetRoot(KICKSTAND_ASSETS_DIR);
 //     std::string error;
 //     auto thief = ks::AnimationFiles::LoadController("animations/thief.controller", &error);
 //     if (!thief) { ks::Debug::LogError(error); }
@@ -25,7 +25,6 @@
 // and one message naming the file and the field; nothing half-loaded is kept.
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,10 +39,6 @@ namespace ks
 class AnimationFiles
 {
 public:
-    // The assets folder; setting it forgets every loaded file.
-    static void SetRoot(std::filesystem::path assetsDirectory);
-    static const std::filesystem::path& Root();
-
     // By path inside the assets folder ("animations/thief_walk.clip").
     static std::shared_ptr<const AnimationClip> LoadClip(std::string_view path,
                                                          std::string* error = nullptr);
