@@ -13,6 +13,7 @@ namespace
 // Cubic in-out: the camera leaves and arrives without a jolt and does most
 // of its travel in the middle of the blend.
 constexpr Ease BLEND_EASE = Ease::InOutCubic;
+constexpr float BLEND_END_TOLERANCE = 1e-5f;
 }  // namespace
 
 void CameraBlend::Start(const CameraPose& startPose, float blendTime)
@@ -30,7 +31,9 @@ void CameraBlend::Advance(float deltaTime)
         return;
     }
     elapsed = std::min(elapsed + deltaTime, duration);
-    if (elapsed >= duration)
+    // Frame steps rarely add up to the duration exactly; a blend that is a
+    // rounding error short of its end is over, not one more frame long.
+    if (elapsed >= duration * (1.0f - BLEND_END_TOLERANCE))
     {
         active = false;
     }

@@ -1,0 +1,111 @@
+#include "platform/cameras/camera_brain.h"
+
+#include <vector>
+
+#include "platform/cameras/camera_shaker.h"
+#include "platform/cameras/live_camera_rule.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/time.h"
+
+namespace ks
+{
+
+namespace
+{
+
+void AddShake(const SceneObject& object, CameraPose& pose)
+{
+    for (const CameraShaker* shaker : object.GetComponents<CameraShaker>())
+    {
+        if (!shaker->IsActiveAndEnabled())
+        {
+            continue;
+        }
+        const ShakeOffset offset = shaker->Offset();
+        pose.position += pose.rotation * offset.localPosition;
+        pose.rotation = pose.rotation * offset.localRotation;
+    }
+}
+
+}  // namespace
+
+void CameraBrain::Awake()
+{
+    Ref<CameraBrain> self(this);
+    hook = GetObject().GetEngine().AddFrameHook(FramePhase::LateUpdate,
+                                                [self](float)
+                                                {
+                                                    if (CameraBrain* brain = self.Get())
+                                                    {
+                                                        brain->Refresh(Time::DeltaTime());
+                                                    }
+                                                });
+}
+
+void CameraBrain::OnDestroy()
+{
+    GetObject().GetEngine().RemoveFrameHook(hook);
+}
+
+void CameraBrain::Refresh(float deltaTime)
+{
+    if (!IsActiveAndEnabled())
+    {
+        return;
+    }
+    std::vector<VirtualCamera*> cameras;
+    std::vector<LiveCandidate> candidates;
+    for (VirtualCamera* camera : FindAllOfType<VirtualCamera>())
+    {
+        if (camera->IsActiveAndEnabled())
+        {
+            cameras.push_back(camera);
+            candidates.push_back({camera->priority, camera->ActivationOrder()});
+        }
+    }
+    const auto pick = PickLiveCamera(candidates);
+    if (!pick)
+    {
+        live = nullptr;
+        return;
+    }
+    VirtualCamera& next = *cameras[*pick];
+    if (live.Get() != &next)
+    {
+        // Blending starts from what was on screen, so a change in the middle
+        // of a blend carries on from there without a jump.
+        if (hadLive)
+        {
+            blend.Start(unshaken, next.blendTime);
+        }
+        else
+        {
+            blend.Cancel();
+        }
+        live = next;
+        hadLive = true;
+    }
+    else
+    {
+        blend.Advance(deltaTime);
+    }
+
+    CameraPose pose = blend.Apply(next.ComputePose(aspect));
+    // The unshaken pose is what a later blend starts from; the shake is
+    // only ever added on top.
+    unshaken = pose;
+    AddShake(next.GetObject(), pose);
+    if (&next.GetObject() != &GetObject())
+    {
+        AddShake(GetObject(), pose);
+    }
+    GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
+    shown = pose;
+}
+
+void Describe(Fields<CameraBrain>& fields)
+{
+    fields.Field("aspect", &CameraBrain::aspect, {.min = 0.01, .max = 100});
+}
+
+}  // namespace ks
