@@ -6,6 +6,7 @@
 #include "platform/cameras/live_camera_rule.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
+#include "platform/rendering/camera.h"
 
 namespace ks
 {
@@ -90,7 +91,8 @@ void CameraBrain::Refresh(float deltaTime)
         blend.Advance(deltaTime);
     }
 
-    CameraPose pose = blend.Apply(next.ComputePose(aspect));
+    Camera* camera = GetComponent<Camera>();
+    CameraPose pose = blend.Apply(next.ComputePose(camera != nullptr ? camera->Aspect() : aspect));
     // The unshaken pose is what a later blend starts from; the shake is
     // only ever added on top.
     unshaken = pose;
@@ -100,6 +102,10 @@ void CameraBrain::Refresh(float deltaTime)
         AddShake(GetObject(), pose);
     }
     GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
+    if (camera != nullptr)
+    {
+        camera->fieldOfView = pose.fieldOfView;
+    }
     shown = pose;
 }
 

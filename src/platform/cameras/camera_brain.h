@@ -28,8 +28,8 @@ namespace ks
 class CameraBrain : public Component
 {
 public:
-    // Width / height of the view, for framing target groups; the screen's
-    // when the main camera has one.
+    // Width / height of the view, for framing target groups, when the
+    // brain's object has no Camera (whose own aspect, the screen's, is used).
     float aspect = 9.0f / 16.0f;
 
     // The live virtual camera as of the last frame; null when none.

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/interface/interface_system.h"
+#include "platform/particles/particle_effect.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/light.h"
 #include "platform/rendering/material.h"
@@ -83,6 +84,10 @@ void SceneRenderer::BuildFrame(RenderFrame& into)
         draw.castShadows = renderer->castShadows && !draw.transparent;
         into.meshes.push_back(draw);
     }
+    ParticleEffect::CollectDraws(Camera::Main() != nullptr
+                                     ? Camera::Main()->GetTransform().Rotation()
+                                     : glm::quat(1, 0, 0, 0),
+                                 into.meshes);
     InterfaceSystem::CollectDraws(into.interface);
 }
 
