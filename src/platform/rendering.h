@@ -1,9 +1,10 @@
 // Rendering: meshes built at run time and the built-in shapes, mesh filters,
 // renderers with materials and property blocks, the directional light, the
-// cameras with their projections, and the render step that hands each frame
-// to a backend. docs/rendering.md is the guide.
+// cameras with their projections, particle effects, and the render step that
+// hands each frame to a backend. docs/rendering.md is the guide.
 #pragma once
 
+#include "platform/particles/particle_effect.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/camera_math.h"
 #include "platform/rendering/light.h"
