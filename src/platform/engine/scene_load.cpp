@@ -40,6 +40,11 @@ SceneLoad::Awaiter SceneLoad::operator co_await() const
     return Awaiter(state);
 }
 
+Task<> SceneLoad::WaitFor(SceneLoad load)
+{
+    co_await load;
+}
+
 void SceneLoad::Finish(Scene* scene, std::string error)
 {
     // Keep the state alive across the resumptions, which may drop the last

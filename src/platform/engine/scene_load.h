@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/task.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/scene.h"
 
@@ -44,6 +45,11 @@ public:
 
     class Awaiter;
     Awaiter operator co_await() const;
+    // The load as a task, for WhenAll / WhenAny. It ends when the load does,
+    // successful or not (test Succeeded(); the failure is logged already).
+    //
+    //     co_await ks::WhenAll(main.Wait(), level.Wait());
+    Task<> Wait() const { return WaitFor(*this); }
 
 private:
     friend class SceneManager;
@@ -59,6 +65,8 @@ private:
     };
 
     explicit SceneLoad(std::shared_ptr<State> s) : state(std::move(s)) {}
+    // Takes its own copy: a member coroutine would keep only `this`.
+    static Task<> WaitFor(SceneLoad load);
     void Finish(Scene* scene, std::string error);
 
     std::shared_ptr<State> state;

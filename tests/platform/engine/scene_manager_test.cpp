@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <coroutine>
 #include <string>
 #include <vector>
 
+#include "platform/async.h"
 #include "support/engine_fixture.h"
 #include "support/lifecycle_trace.h"
 
@@ -18,20 +18,6 @@ namespace
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::TraceProbe;
-
-// The smallest coroutine that can await a scene load: starts at once and
-// owns itself.
-struct Detached
-{
-    struct promise_type
-    {
-        Detached get_return_object() { return {}; }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_never final_suspend() noexcept { return {}; }
-        void return_void() {}
-        void unhandled_exception() { std::terminate(); }
-    };
-};
 
 class SceneManagerTest : public ks::testing::EngineFixture
 {
@@ -185,21 +171,33 @@ TEST_F(SceneManagerTest, AwaitingSeveralLoadsResumesOnceAllAreDone)
     RegisterProbed("Main");
     RegisterProbed("Level");
     std::vector<std::string> seen;
-    auto loadBoth = [&]() -> Detached
+    // One by one, and all together as the level loader does.
+    auto oneByOne = [](SceneManager& scenes, std::vector<std::string>& into) -> Task<>
     {
-        SceneLoad main = engine.Scenes().LoadSceneAsync("Main", LoadMode::Additive);
-        SceneLoad level = engine.Scenes().LoadSceneAsync("Level", LoadMode::Additive);
+        SceneLoad main = scenes.LoadSceneAsync("Main", LoadMode::Additive);
+        SceneLoad level = scenes.LoadSceneAsync("Level", LoadMode::Additive);
         Scene* first = co_await main;
         Scene* second = co_await level;
-        seen.push_back(first->Name() + "+" + second->Name() + "@" +
+        into.push_back(first->Name() + "+" + second->Name() + "@" +
                        std::to_string(Time::FrameCount()));
-        engine.Scenes().SetActiveScene(*second);
     };
-    loadBoth();
+    auto together = [](SceneManager& scenes, std::vector<std::string>& into) -> Task<>
+    {
+        SceneLoad main = scenes.LoadSceneAsync("Main", LoadMode::Additive);
+        SceneLoad missing = scenes.LoadSceneAsync("Missing", LoadMode::Additive);
+        co_await WhenAll(main.Wait(), missing.Wait());
+        into.push_back(std::string(main.Succeeded() ? "main loaded" : "main failed") + ", " +
+                       (missing.Succeeded() ? "missing loaded" : "missing failed"));
+        scenes.SetActiveScene(*main.GetScene());
+    };
+    oneByOne(engine.Scenes(), seen).Forget();
+    Frames(1);
+    together(engine.Scenes(), seen).Forget();
     Frames(2);
 
-    EXPECT_THAT(seen, ElementsAre("Main+Level@1"));
-    EXPECT_EQ(engine.Scenes().ActiveScene()->Name(), "Level");
+    EXPECT_THAT(seen, ElementsAre("Main+Level@1", "main loaded, missing failed"));
+    EXPECT_THAT(LoadedNames(), ElementsAre("Main", "Level", "Main"));
+    EXPECT_EQ(engine.Scenes().ActiveScene(), &engine.Scenes().GetSceneAt(2));
 }
 
 TEST_F(SceneManagerTest, UnloadDestroysTheScenesObjectsAtTheEndOfTheFrame)
