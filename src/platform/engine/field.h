@@ -35,11 +35,11 @@
 #include <vector>
 
 #include "platform/engine/json_value.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/scene_object.h"
 
 namespace ks
 {
-
-class Trackable;
 
 // Maps what a copy refers to: inside an instantiated hierarchy every
 // reference to an original object or component becomes one to its copy;
@@ -70,6 +70,37 @@ template <class T>
 struct CopyTraits<std::optional<T>>
 {
     static void Copy(const std::optional<T>& from, std::optional<T>& to, const CopyScope& scope);
+};
+
+// How a scene or template reader resolves the paths of reference fields
+// (Ref<T>) while it reads the file: "Canvas/Coins" is the object Coins under
+// the root object Canvas of the same file. The reader sets it on the scope.
+class ReferenceReader
+{
+public:
+    virtual ~ReferenceReader() = default;
+    // The object at path; fails at the scope when the file has none there.
+    virtual SceneObject& ResolveObject(std::string_view path, ReadScope& scope) = 0;
+};
+
+// The registered name of a component type ("Policeman"), or a plain
+// description when it has none (an interface such as a hideable).
+std::string ComponentTypeName(std::type_index type);
+
+// A reference is authored as the path of an object in the same file, or
+// null. A Ref<SceneObject> takes the object, a Ref<Transform> its transform,
+// any other Ref<T> the first component of type T on it.
+template <class T>
+struct JsonTraits<Ref<T>>
+{
+    static void Read(const Json& json, Ref<T>& out, ReadScope& scope);
+};
+
+// Inside an instantiated copy references are remapped to the copies.
+template <class T>
+struct CopyTraits<Ref<T>>
+{
+    static void Copy(const Ref<T>& from, Ref<T>& to, const CopyScope& scope);
 };
 
 // Limits a numeric field's value; both ends are inclusive.
@@ -170,6 +201,50 @@ struct CopyTraits<T>
 };
 
 // Template definitions.
+
+template <class T>
+void JsonTraits<Ref<T>>::Read(const Json& json, Ref<T>& out, ReadScope& scope)
+{
+    if (json.is_null())
+    {
+        out = Ref<T>();
+        return;
+    }
+    if (!json.is_string())
+    {
+        scope.Expected("the path of an object in this file", json);
+    }
+    if (scope.references == nullptr)
+    {
+        scope.Fail("refers to a scene object, which only scenes and templates can");
+    }
+    const auto& path = json.get_ref<const std::string&>();
+    SceneObject& object = scope.references->ResolveObject(path, scope);
+    if constexpr (std::is_same_v<T, SceneObject>)
+    {
+        out = Ref<T>(&object);
+    }
+    else if constexpr (std::is_same_v<T, Transform>)
+    {
+        out = Ref<T>(&object.GetTransform());
+    }
+    else
+    {
+        T* component = object.GetComponent<T>();
+        if (component == nullptr)
+        {
+            scope.Fail("object \"" + path + "\" has no " + ComponentTypeName(typeid(T)));
+        }
+        out = Ref<T>(component);
+    }
+}
+
+template <class T>
+void CopyTraits<Ref<T>>::Copy(const Ref<T>& from, Ref<T>& to, const CopyScope& scope)
+{
+    T* original = from.Get();
+    to = original == nullptr ? Ref<T>() : Ref<T>(dynamic_cast<T*>(scope.Remap(original)));
+}
 
 template <class T>
 void CopyTraits<std::vector<T>>::Copy(const std::vector<T>& from, std::vector<T>& to,

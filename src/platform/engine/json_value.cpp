@@ -5,6 +5,8 @@
 #include <glm/trigonometric.hpp>
 #include <utility>
 
+#include "platform/math/rotation.h"
+
 namespace ks
 {
 
@@ -165,15 +167,6 @@ Keyframe ReadKey(const Json& json, ReadScope& scope)
         }
     }
     return key;
-}
-
-// Euler degrees applied Z, then X, then Y: q = qY * qX * qZ.
-glm::quat EulerRotation(const glm::vec3& degrees)
-{
-    const glm::quat qx = glm::angleAxis(glm::radians(degrees.x), glm::vec3(1.0f, 0.0f, 0.0f));
-    const glm::quat qy = glm::angleAxis(glm::radians(degrees.y), glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::quat qz = glm::angleAxis(glm::radians(degrees.z), glm::vec3(0.0f, 0.0f, 1.0f));
-    return qy * qx * qz;
 }
 
 float ReadKeyTime(const Json& json, ReadScope& scope)
@@ -373,7 +366,7 @@ glm::quat ReadRotation(const Json& json, ReadScope& scope)
     {
         glm::vec3 euler(0.0f);
         JsonTraits<glm::vec3>::Read(json, euler, scope);
-        return EulerRotation(euler);
+        return FromEuler(euler);
     }
     if (json.is_array() && json.size() == 4)
     {
@@ -395,7 +388,7 @@ glm::quat ReadRotation(const Json& json, ReadScope& scope)
         ReadScope::Field field(scope, "euler");
         glm::vec3 euler(0.0f);
         JsonTraits<glm::vec3>::Read(json["euler"], euler, scope);
-        return EulerRotation(euler);
+        return FromEuler(euler);
     }
     scope.Expected(expected, json);
 }

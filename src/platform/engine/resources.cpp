@@ -64,21 +64,9 @@ const Resources::TypeInfo* FindType(std::string_view name)
     return nullptr;
 }
 
-// Messages name files from the assets directory's own name down
-// ("assets/resources/GameSettings.asset"): short, and still findable.
 std::string Shown(const std::string& path)
 {
-    std::filesystem::path root = TheStore().root;
-    if (!root.has_filename())
-    {
-        root = root.parent_path();
-    }
-    std::filesystem::path shown = root.filename() / "resources";
-    if (!path.empty())
-    {
-        shown /= path;
-    }
-    return shown.generic_string();
+    return Resources::ShownPath(path.empty() ? "resources" : "resources/" + path);
 }
 
 std::optional<Json> ReadEntryFile(const std::string& path, std::string& error)
@@ -218,6 +206,16 @@ const std::filesystem::path& Resources::Root()
 std::filesystem::path Resources::StoreFolder()
 {
     return TheStore().root / "resources";
+}
+
+std::string Resources::ShownPath(std::string_view relative)
+{
+    std::filesystem::path root = TheStore().root;
+    if (!root.has_filename())
+    {
+        root = root.parent_path();
+    }
+    return (root.filename() / relative).generic_string();
 }
 
 std::uint64_t Resources::Generation()

@@ -46,6 +46,9 @@ public:
     static void SetRoot(std::filesystem::path assetsDirectory);
     static const std::filesystem::path& Root();
     static std::filesystem::path StoreFolder();
+    // How messages name a file of the assets directory: from the directory's
+    // own name down ("assets/scenes/Main.scene"), short and still findable.
+    static std::string ShownPath(std::string_view relative);
     // Changes whenever the loaded assets are forgotten; holders of asset
     // pointers compare it to know theirs are still alive.
     static std::uint64_t Generation();
