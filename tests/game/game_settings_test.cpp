@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/debug_settings.h"
+#include "platform/engine/validate.h"
 #include "support/asset_folder.h"
 #include "ui/bouncers_settings.h"
 
@@ -149,6 +150,12 @@ TEST_F(GameSettingsTest, ShippedAssetsLoadAndMeetTheGamesExpectations)
     EXPECT_GT(bouncers->ScaleTime, 0.0f);
     EXPECT_NEAR(bouncers->MoveCurve.Evaluate(bouncers->MoveCurve.EndTime()), 1.0f, 1e-6f);
     EXPECT_FALSE(DebugSettings::Instance().IsEnable) << "the shipped game plays stored levels";
+}
+
+TEST_F(GameSettingsTest, TheValidatorFindsNoFaultInTheShippedData)
+{
+    const std::vector<std::string> faults = ks::ValidateAssets(KICKSTAND_ASSETS_DIR);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
 }  // namespace

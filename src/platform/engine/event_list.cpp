@@ -54,8 +54,11 @@ void JsonTraits<EventList>::Read(const Json& json, EventList& out, ReadScope& sc
             path = ReadString(entry["target"], scope);
             object = &scope.references->ResolveObject(path, scope);
         }
-        ReadScope::Field field(scope, "component");
-        const std::string type = ReadString(entry["component"], scope);
+        const std::string type = [&]
+        {
+            ReadScope::Field field(scope, "component");
+            return ReadString(entry["component"], scope);
+        }();
         const ComponentRegistry::Entry* registered = ComponentRegistry::Find(type);
         Component* target = nullptr;
         for (std::size_t c = 0; registered != nullptr && c < object->ComponentCount(); ++c)
@@ -68,6 +71,7 @@ void JsonTraits<EventList>::Read(const Json& json, EventList& out, ReadScope& sc
         }
         if (target == nullptr)
         {
+            ReadScope::Field field(scope, "component");
             scope.Fail("object \"" + path + "\" has no " + type);
         }
         const std::string name = [&]

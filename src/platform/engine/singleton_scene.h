@@ -59,6 +59,7 @@ private:
     {
         return component != nullptr && !component->IsBeingDestroyed();
     }
+    static T* FindInLoadedScenes();
 
     static inline Ref<T> instance;
 };
@@ -74,7 +75,7 @@ T& SceneSingleton<T>::Instance()
 {
     if (!IsLive(instance.Get()))
     {
-        T* found = Engine::Current() != nullptr ? Engine::Current()->FindFirstOfType<T>() : nullptr;
+        T* found = FindInLoadedScenes();
         instance = Ref<T>(found);
         if (found == nullptr)
         {
@@ -86,6 +87,33 @@ T& SceneSingleton<T>::Instance()
         }
     }
     return *instance.Get();
+}
+
+template <class T>
+T* SceneSingleton<T>::FindInLoadedScenes()
+{
+    if (Engine::Current() == nullptr)
+    {
+        return nullptr;
+    }
+    // While a scene is being awakened, objects later in it are active but
+    // not yet marked so; an Awake that reads Instance must still find the
+    // singleton among them. So: the first whose object and ancestors are
+    // all active, in a loaded scene.
+    for (T* candidate : Engine::Current()->template FindAllOfType<T>(true))
+    {
+        bool active = candidate->GetObject().GetScene().IsLoaded();
+        for (const Transform* at = &candidate->GetTransform(); active && at != nullptr;
+             at = at->Parent())
+        {
+            active = at->GetObject().ActiveSelf();
+        }
+        if (active)
+        {
+            return candidate;
+        }
+    }
+    return nullptr;
 }
 
 template <class T>
