@@ -12,7 +12,13 @@ namespace ks
 namespace
 {
 
-Engine* current = nullptr;
+// Live engines, newest last. A list rather than a saved "previous" pointer,
+// so engines may go in any order without leaving a dangling current one.
+std::vector<Engine*>& LiveEngines()
+{
+    static std::vector<Engine*> engines;
+    return engines;
+}
 
 // Destruction hooks may ask for more destruction, which is carried out in
 // the same end-of-frame step; a hook that keeps doing so forever is a bug
@@ -21,9 +27,9 @@ constexpr int MAX_DESTRUCTION_ROUNDS = 64;
 
 }  // namespace
 
-Engine::Engine(const EngineDesc& d) : desc(d), previous(current), scenes(*this)
+Engine::Engine(const EngineDesc& d) : desc(d), scenes(*this)
 {
-    current = this;
+    LiveEngines().push_back(this);
     // The game's state machines write their transitions into the same log
     // as everything else, so tests and the console see one ordered stream.
     Morvane::StateMachine::SetLogSink([](std::string_view line) { Debug::Log(line); });
@@ -31,10 +37,11 @@ Engine::Engine(const EngineDesc& d) : desc(d), previous(current), scenes(*this)
 
 Engine::~Engine()
 {
-    // Stay current while the scenes go, so that OnDestroy hooks can still
-    // reach the engine they belong to.
-    Engine* outer = previous;
-    current = this;
+    // Current while the scenes go, so that OnDestroy hooks can still reach
+    // the engine they belong to.
+    auto& engines = LiveEngines();
+    std::erase(engines, this);
+    engines.push_back(this);
     while (scenes.SceneCount() > 0)
     {
         DestroyAllIn(scenes.GetSceneAt(scenes.SceneCount() - 1));
@@ -44,12 +51,13 @@ Engine::~Engine()
     {
         DestroyAllIn(*kept);
     }
-    current = outer;
+    std::erase(engines, this);
 }
 
 Engine* Engine::Current()
 {
-    return current;
+    const auto& engines = LiveEngines();
+    return engines.empty() ? nullptr : engines.back();
 }
 
 void Engine::Step()
@@ -145,11 +153,6 @@ SceneObject* Engine::FindObject(std::string_view name, bool includeInactive) con
             return SceneObject::Walk::Into;
         });
     return found;
-}
-
-void Engine::FlushDestruction()
-{
-    RunEndOfFrame();
 }
 
 void Engine::RunHooks(FramePhase phase, float deltaTime)

@@ -1,8 +1,7 @@
 // Engine: owns the scenes, the clock, the routines, the async scheduler and
-// the frame loop. One
-// engine exists per run (tests make a fresh one per case); while it lives it
-// is Engine::Current(), which the free functions of the engine headers
-// (SceneObject::Create, Time, FindFirstOfType...) use.
+// the frame loop. One engine exists per run (tests make a fresh one per
+// case); while it lives it is Engine::Current(), which the free functions of
+// the engine headers (SceneObject::Create, Time, FindFirstOfType...) use.
 //
 //     ks::Engine engine;                                // headless, 1/60 s steps
 //     ks::SceneObject& hero = ks::SceneObject::Create("Hero");
@@ -58,7 +57,7 @@ public:
     // Also connects the state machines' log to the debug log.
     explicit Engine(const EngineDesc& desc = {});
     // Destroys every scene as a scene unload would (OnDisable, OnDestroy),
-    // then makes the engine that was current before this one current again.
+    // then the newest engine still alive, if any, is current again.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -101,11 +100,6 @@ public:
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
 
-    // Runs the end-of-frame work now: deferred destruction and due scene
-    // loads. Step does this itself; tools that edit scenes between frames
-    // may call it.
-    void FlushDestruction();
-
 private:
     friend class SceneObject;
     friend class Component;
@@ -130,7 +124,6 @@ private:
     void DestroyAllIn(Scene& scene);
 
     EngineDesc desc;
-    Engine* previous = nullptr;
     TimeState time;
     SceneManager scenes;
     RoutineScheduler routines;

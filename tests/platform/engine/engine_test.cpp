@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,20 @@ TEST_F(EngineLifecycle, EngineTeardownDestroysEverything)
     EXPECT_THAT(outer, ElementsAre("Kept.Awake", "Kept.OnEnable", "Plain.Awake", "Plain.OnEnable",
                                    "Plain.OnDisable", "Plain.OnDestroy", "Kept.OnDisable",
                                    "Kept.OnDestroy"));
+}
+
+TEST(EngineCurrent, IsTheNewestLiveEngineWhateverTheOrderTheyGo)
+{
+    auto first = std::make_unique<Engine>();
+    auto second = std::make_unique<Engine>();
+    EXPECT_EQ(Engine::Current(), second.get());
+    first.reset();
+    EXPECT_EQ(Engine::Current(), second.get());
+    auto third = std::make_unique<Engine>();
+    second.reset();
+    EXPECT_EQ(Engine::Current(), third.get());
+    third.reset();
+    EXPECT_EQ(Engine::Current(), nullptr);
 }
 
 class EngineFrame : public ks::testing::EngineFixture
