@@ -155,6 +155,11 @@ SceneObject* Engine::FindObject(std::string_view name, bool includeInactive) con
     return found;
 }
 
+void Engine::FlushDestruction()
+{
+    RunEndOfFrame();
+}
+
 void Engine::RunHooks(FramePhase phase, float deltaTime)
 {
     auto& list = hooks[static_cast<std::size_t>(phase)];

@@ -100,6 +100,11 @@ public:
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
 
+    // Runs the end-of-frame work now: deferred destruction and due scene
+    // loads. Step does this itself; tools that build and discard objects
+    // between frames (the asset validator) call it.
+    void FlushDestruction();
+
 private:
     friend class SceneObject;
     friend class Component;
