@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "app/animation_demo.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/interface.h"
@@ -127,6 +128,7 @@ void BuildRenderTestScene()
         SceneObject::Create({.name = "Main Camera", .localPosition = {0.0f, 12.0f, -11.0f}});
     camera.GetTransform().SetEulerAngles({48.0f, 0.0f, 0.0f});
     camera.AddComponent<Camera>().backgroundColor = {0.53f, 0.70f, 0.86f, 1.0f};
+    AddAnimationDemo(camera);
 
     SceneObject& sun = SceneObject::Create("Sun");
     sun.GetTransform().SetEulerAngles({55.0f, -35.0f, 0.0f});

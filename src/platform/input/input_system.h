@@ -33,9 +33,13 @@ enum class Key
     Right,
     Escape,
     Fullscreen,
+    // Development keys of the test scene: a particle burst, a camera switch, a shake.
+    Space,
+    C,
+    X,
 };
 
-inline constexpr int KEY_COUNT = 10;
+inline constexpr int KEY_COUNT = 13;
 
 class InputSystem
 {

@@ -1,5 +1,8 @@
 #include "platform/particles/particle_effect.h"
 
+#include <cmath>
+#include <cstdint>
+#include <glm/gtc/constants.hpp>
 #include <memory>
 
 #include "platform/engine/engine.h"
@@ -15,19 +18,29 @@ namespace
 {
 
 // One unit across in the XY plane, facing -Z: toward a camera whose rotation
-// the billboard takes.
-std::shared_ptr<const Mesh> ParticleQuad()
+// the billboard takes. Twelve sides read as a round blob where a square
+// would show its corners.
+std::shared_ptr<const Mesh> ParticleDisc()
 {
-    static const std::shared_ptr<const Mesh> quad = []
+    static const std::shared_ptr<const Mesh> disc = []
     {
-        auto mesh = std::make_shared<Mesh>("Particle Quad");
-        mesh->SetVertices(
-            {{-0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}});
-        mesh->SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
-        mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+        constexpr int SIDES = 12;
+        std::vector<glm::vec3> vertices{glm::vec3(0.0f)};
+        std::vector<std::uint32_t> triangles;
+        for (int i = 0; i < SIDES; ++i)
+        {
+            const float a = glm::two_pi<float>() * static_cast<float>(i) / SIDES;
+            vertices.emplace_back(0.5f * std::sin(a), 0.5f * std::cos(a), 0.0f);
+            const auto k = static_cast<std::uint32_t>(i + 1);
+            triangles.insert(triangles.end(), {0u, k, k % SIDES + 1});
+        }
+        auto mesh = std::make_shared<Mesh>("Particle Disc");
+        mesh->SetVertices(std::move(vertices));
+        mesh->SetNormals(std::vector<glm::vec3>(SIDES + 1, glm::vec3(0.0f, 0.0f, -1.0f)));
+        mesh->SetTriangles(std::move(triangles));
         return mesh;
     }();
-    return quad;
+    return disc;
 }
 
 }  // namespace
@@ -71,7 +84,7 @@ void ParticleEffect::LateUpdate()
 
 void ParticleEffect::CollectDraws(const glm::quat& cameraRotation, std::vector<MeshDraw>& into)
 {
-    const Mesh* quad = ParticleQuad().get();
+    const Mesh* quad = ParticleDisc().get();
     for (const ParticleEffect* effect : FindAllOfType<ParticleEffect>())
     {
         const ParticleSimulation& simulation = effect->simulation;

@@ -60,6 +60,12 @@ std::optional<Key> KeyOf(SDL_Keycode code)
             return Key::Escape;
         case SDLK_F11:
             return Key::Fullscreen;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_c:
+            return Key::C;
+        case SDLK_x:
+            return Key::X;
         default:
             return std::nullopt;
     }
