@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -23,18 +24,51 @@ namespace
 // its first frames (starts, the first layout) to have done so.
 constexpr int DEFAULT_SCREENSHOT_FRAMES = 3;
 
-int RunHeadless(const Options& options, ks::PreferenceStore& store)
+// The engine, input and scene one run plays; the backend is the caller's.
+struct Session
 {
     ks::Engine engine;
     ks::InputSystem input;
-    ks::InputFrameStep inputStep(engine, input);
+    ks::ScriptedInput script{input};
+    std::unique_ptr<ks::InputFrameStep> inputStep;
+    std::unique_ptr<ks::SceneRenderer> renderer;
+
+    Session(const Options& options, ks::RenderBackend& backend, int frames)
+    {
+        inputStep = std::make_unique<ks::InputFrameStep>(engine, input,
+                                                         options.autoplay ? &script : nullptr);
+        renderer = std::make_unique<ks::SceneRenderer>(engine, backend);
+        BuildRenderTestScene();
+        if (options.autoplay)
+        {
+            ScriptCircling(frames);
+        }
+    }
+
+    // The bot of the test scene: a thumb on the joystick circling, the way a
+    // player would, through the same input path as the mouse.
+    void ScriptCircling(int frames)
+    {
+        const glm::vec2 base = glm::vec2(ks::Screen::Size()) * glm::vec2(0.5f, 0.18f);
+        script.Press(1, base);
+        const int last = frames < 0 ? 60 * 60 * 10 : frames;
+        for (int f = 2; f <= last; ++f)
+        {
+            const float a = static_cast<float>(f) * 0.02f;
+            script.Move(static_cast<std::uint64_t>(f),
+                        base + glm::vec2(std::cos(a), std::sin(a)) * 60.0f);
+        }
+    }
+};
+
+int RunHeadless(const Options& options, ks::PreferenceStore& store)
+{
     ks::NullRenderBackend backend;
-    ks::SceneRenderer renderer(engine, backend);
-    BuildRenderTestScene();
     const int frames = options.frames >= 0 ? options.frames : 1;
+    Session session(options, backend, frames);
     for (int i = 0; i < frames; ++i)
     {
-        engine.Step();
+        session.engine.Step();
         store.EndFrame();
     }
     return 0;
@@ -56,49 +90,44 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
         std::fputs("kickstand: the renderer could not be built (see the errors above)\n", stderr);
         return 1;
     }
-    ks::Engine engine;
-    ks::InputSystem input;
-    ks::InputFrameStep inputStep(engine, input);
-    ks::SceneRenderer renderer(engine, gl);
     ks::Screen::SetSize(window->DrawableSize());
-    BuildRenderTestScene();
-
     const int frames =
         options.frames >= 0 ? options.frames : (offscreen ? DEFAULT_SCREENSHOT_FRAMES : -1);
+    Session session(options, gl, frames);
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; frames < 0 || frame < frames; ++frame)
     {
-        if (!window->PollEvents(input) || input.KeyHeld(ks::Key::Escape))
+        if (!window->PollEvents(session.input) || session.input.KeyHeld(ks::Key::Escape))
         {
             break;
         }
         ks::Screen::SetSize(window->DrawableSize());
         if (offscreen)
         {
-            engine.Step();
+            session.engine.Step();
         }
         else
         {
             // Play follows the real clock; the engine clamps long frames.
             const auto now = std::chrono::steady_clock::now();
-            engine.Step(std::chrono::duration<float>(now - last).count());
+            session.engine.Step(std::chrono::duration<float>(now - last).count());
             last = now;
         }
         store.EndFrame();
         window->Swap();
     }
-    if (offscreen)
+    if (!offscreen)
     {
-        const std::optional<ks::PixelImage> image = gl.ReadPixels();
-        if (!image || !ks::gl::WritePng(options.screenshot, *image))
-        {
-            std::fprintf(stderr, "kickstand: could not write %s\n", options.screenshot.c_str());
-            return 1;
-        }
-        const ks::RenderStats stats = gl.LastStats();
-        std::printf("kickstand: wrote %s (%dx%d, %d draw calls)\n", options.screenshot.c_str(),
-                    image->width, image->height, stats.drawCalls);
+        return 0;
     }
+    const std::optional<ks::PixelImage> image = gl.ReadPixels();
+    if (!image || !ks::gl::WritePng(options.screenshot, *image))
+    {
+        std::fprintf(stderr, "kickstand: could not write %s\n", options.screenshot.c_str());
+        return 1;
+    }
+    std::printf("kickstand: wrote %s (%dx%d, %d draw calls)\n", options.screenshot.c_str(),
+                image->width, image->height, gl.LastStats().drawCalls);
     return 0;
 }
 
@@ -107,7 +136,7 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
 int Run(const Options& options)
 {
     // Progress lives in the preference store; leaving by any path below
-    // flushes it (the store's destructor waits for the last write).
+    // flushes it (the store's destructor waits for the last write too).
     ks::PreferenceStore store(options.dataDir.empty() ? ks::DefaultDataDirectory()
                                                       : std::filesystem::path(options.dataDir));
     ks::PreferenceStore::SetCurrent(&store);

@@ -48,7 +48,7 @@ private:
         }
         if (label)
         {
-            label->text = Format("Travelled {0:N1} m", travelled * 100.0f);
+            label->text = Format("Travelled {0:N1} m", travelled);
         }
     }
 

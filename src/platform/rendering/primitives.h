@@ -45,8 +45,8 @@ enum class PrimitiveShape
 // uses.
 struct PrimitiveDesc
 {
-    int segments = 32;  // around the y axis (or the torus ring)
-    int rings = 16;     // from pole to pole (sphere, capsule caps, torus tube)
+    int segments = 24;  // around the y axis (or the torus ring)
+    int rings = 12;     // from pole to pole (sphere, capsule caps, torus tube)
     float ringThickness = 0.1f;
     float torusTubeRadius = 0.125f;
 };

@@ -14,19 +14,31 @@
 namespace ks
 {
 
-SceneRenderer::SceneRenderer(Engine& e, RenderBackend& b) : engine(e), backend(b)
+SceneRenderer::SceneRenderer(Engine& e, RenderBackend& b)
+    : engine(&e), backend(b), self(std::make_shared<SceneRenderer*>(this))
 {
-    hook = engine.AddFrameHook(FramePhase::Render,
-                               [this](float)
-                               {
-                                   BuildFrame(frame);
-                                   backend.Render(frame);
-                               });
+    hook = engine->AddFrameHook(FramePhase::Render,
+                                [weak = std::weak_ptr<SceneRenderer*>(self)](float)
+                                {
+                                    if (const auto renderer = weak.lock();
+                                        renderer && *renderer != nullptr)
+                                    {
+                                        SceneRenderer& r = **renderer;
+                                        BuildFrame(r.frame);
+                                        r.backend.Render(r.frame);
+                                    }
+                                });
 }
 
 SceneRenderer::~SceneRenderer()
 {
-    engine.RemoveFrameHook(hook);
+    *self = nullptr;
+    // An engine that has already gone took its hooks with it; one that is not
+    // current is left holding a hook that does nothing now.
+    if (Engine::Current() == engine)
+    {
+        engine->RemoveFrameHook(hook);
+    }
 }
 
 void SceneRenderer::BuildFrame(RenderFrame& into)

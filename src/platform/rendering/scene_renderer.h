@@ -10,9 +10,11 @@
 //     engine.Step();
 //     EXPECT_EQ(backend.LastFrame().meshes.size(), 3u);
 //
-// The frame's mesh pointers are those of the filters: valid until a filter
-// changes its mesh or its object is destroyed.
+// It may go before or after its engine. The frame's mesh pointers are those of the filters: valid
+// until a filter changes its mesh or its object is destroyed.
 #pragma once
+
+#include <memory>
 
 #include "platform/engine/engine.h"
 #include "platform/rendering/render_backend.h"
@@ -34,10 +36,12 @@ public:
     RenderStats LastStats() const { return backend.LastStats(); }
 
 private:
-    Engine& engine;
+    Engine* engine;
     RenderBackend& backend;
     FrameHookId hook;
     RenderFrame frame;
+    // What the engine's hook reaches this renderer through; cleared when it goes.
+    std::shared_ptr<SceneRenderer*> self;
 };
 
 }  // namespace ks

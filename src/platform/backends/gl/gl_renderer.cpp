@@ -42,7 +42,11 @@ void main()
 {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
-    v_normal = transpose(inverse(mat3(model))) * a_normal;
+    // The inverse transpose of a rotation-and-scale matrix is the matrix
+    // itself with each axis divided by its squared scale: no inverse per vertex.
+    mat3 m = mat3(model);
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    v_normal = m * (a_normal / max(scale2, vec3(1e-12)));
     v_base = a_base;
     v_emission = a_emission.rgb;
     v_shadow = u_lightViewProj * world;
@@ -623,6 +627,8 @@ std::optional<PixelImage> GlRenderer::ReadPixels()
     }
     return image;
 }
+
+void GlRenderer::WaitIdle() { glFinish(); }
 
 bool WritePng(const std::string& path, const PixelImage& image)
 {

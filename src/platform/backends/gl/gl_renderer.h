@@ -44,6 +44,9 @@ public:
     RenderStats LastStats() const override;
     // The last frame as it was before it was copied to the window.
     std::optional<PixelImage> ReadPixels() override;
+    // Blocks until the GPU has finished every frame handed to it (for
+    // measuring; play never needs it).
+    void WaitIdle();
 
 private:
     struct Impl;

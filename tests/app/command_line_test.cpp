@@ -1,0 +1,55 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace app
+{
+namespace
+{
+
+bool Parse(std::vector<const char*> args, Options& options, std::string& error)
+{
+    args.insert(args.begin(), "kickstand");
+    return ParseCommandLine(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+TEST(CommandLineTest, ReadsEveryFlagWithItsValue)
+{
+    Options o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--level", "3", "--data-dir", "/tmp/d",
+                       "--autoplay", "--dev", "--validate"},
+                      o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_EQ(o.level, 3);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_TRUE(o.autoplay && o.dev && o.validate);
+    EXPECT_FALSE(o.version || o.help);
+}
+
+TEST(CommandLineTest, BadCommandLinesAreNamedNotGuessed)
+{
+    const std::pair<std::vector<const char*>, const char*> cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number of 0 or more, not \"ten\""},
+        {{"--frames", "-5"}, "--frames needs a whole number of 0 or more, not \"-5\""},
+        {{"--level", "2x"}, "--level needs a whole number of 0 or more, not \"2x\""},
+        {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--fullscreen"}, "unknown option --fullscreen"},
+    };
+    for (const auto& [args, message] : cases)
+    {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(Parse(args, o, error));
+        EXPECT_EQ(error, message);
+    }
+}
+
+}  // namespace
+}  // namespace app
