@@ -69,5 +69,5 @@ function(ks_test_suite name)
     KICKSTAND_ASSETS_DIR="${KICKSTAND_ASSETS_DIR}"
     KICKSTAND_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=0")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
 endfunction()
