@@ -10,7 +10,7 @@ target_compile_options(ks_warnings INTERFACE
 # ks_module(NAME DIRS dir... [DEPS target...] [EXCLUDE regex])
 # A static library of every .cpp under the given folders.
 function(ks_module name)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "EXCLUDE" "DIRS;DEPS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -45,11 +45,13 @@ function(ks_link_whole target)
   endforeach()
 endfunction()
 
-# ks_test_suite(NAME DIRS dir... DEPS target... [EXCLUDE regex])
+# ks_test_suite(NAME DIRS dir... DEPS target... [EXCLUDE regex] [NO_LEAK_CHECK])
+# NO_LEAK_CHECK is for suites that drive the GL driver (see
+# tests/sanitizer/no_leak_check.cpp).
 # One GoogleTest binary of every *_test.cpp under the folders; each test is
 # registered with CTest on its own so failures name the exact case.
 function(ks_test_suite name)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "EXCLUDE" "DIRS;DEPS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -68,6 +70,9 @@ function(ks_test_suite name)
   target_compile_definitions(${name} PRIVATE
     KICKSTAND_ASSETS_DIR="${KICKSTAND_ASSETS_DIR}"
     KICKSTAND_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
+  if(ARG_NO_LEAK_CHECK)
+    target_sources(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/sanitizer/no_leak_check.cpp")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
 endfunction()
