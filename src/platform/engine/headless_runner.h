@@ -23,6 +23,7 @@ public:
     // Called with the number of the frame about to run (1 for the first).
     using InputScript = std::function<void(std::uint64_t frame)>;
 
+    // The runner must go before its engine.
     explicit HeadlessRunner(Engine& engine);
     ~HeadlessRunner();
     HeadlessRunner(const HeadlessRunner&) = delete;

@@ -17,8 +17,10 @@ struct LifetimeTable
 
 LifetimeTable& Table()
 {
-    static LifetimeTable table;
-    return table;
+    // Never destroyed: something held in a class-wide value may be deleted
+    // during static destruction, after a plain static table would be gone.
+    static LifetimeTable* table = new LifetimeTable;
+    return *table;
 }
 
 }  // namespace
