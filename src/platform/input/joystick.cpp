@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
 
 namespace ks
@@ -85,5 +86,15 @@ void Joystick::PlaceHandle(glm::vec2 offset)
         handle->SetPosition(background->Position() + offset);
     }
 }
+
+void Describe(Fields<Joystick>& f)
+{
+    f.Field("handleRange", &Joystick::handleRange, {.min = 0.0})
+        .Field("deadZone", &Joystick::deadZone, {.min = 0.0, .max = 1.0})
+        .Field("background", &Joystick::background)
+        .Field("handle", &Joystick::handle);
+}
+
+static const ComponentType<Joystick> JOYSTICK_COMPONENT("Joystick");
 
 }  // namespace ks

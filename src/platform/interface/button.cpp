@@ -1,20 +1,9 @@
 #include "platform/interface/button.h"
 
+#include "platform/engine/component_registry.h"
+
 namespace ks
 {
-
-void ClickEvent::Invoke() const
-{
-    // A snapshot, so listeners that change the list do not disturb this click.
-    const std::vector<Listener> snapshot = listeners;
-    for (const Listener& listener : snapshot)
-    {
-        if (listener)
-        {
-            listener();
-        }
-    }
-}
 
 void Button::Click()
 {
@@ -23,5 +12,14 @@ void Button::Click()
         onClick.Invoke();
     }
 }
+
+void Describe(Fields<Button>& f)
+{
+    f.Field("onClick", &Button::onClick)
+        .Field("interactable", &Button::interactable)
+        .Operation("Click", &Button::Click);
+}
+
+static const ComponentType<Button> BUTTON_COMPONENT("Button");
 
 }  // namespace ks

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/component_registry.h"
 #include "platform/rendering/screen.h"
 
 namespace ks
@@ -24,5 +25,14 @@ float CanvasScaleFactor(glm::vec2 screen, glm::vec2 reference, float matchWidthO
     const float logHeight = std::log2(screen.y / reference.y);
     return std::exp2(logWidth + (logHeight - logWidth) * t);
 }
+
+void Describe(Fields<Canvas>& f)
+{
+    f.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, {.min = 0.0, .max = 1.0})
+        .Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+static const ComponentType<Canvas> CANVAS_COMPONENT("Canvas");
 
 }  // namespace ks

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "platform/engine/component_registry.h"
+
 namespace ks
 {
 
@@ -47,5 +49,19 @@ bool FillCovers(FillMethod method, float amount, bool reversed, glm::vec2 halfSi
     }
     return true;
 }
+
+void Describe(Fields<Image>& f)
+{
+    f.Field("color", &Image::color)
+        .Field("shape", &Image::shape)
+        .Field("cornerRadius", &Image::cornerRadius, {.min = 0.0})
+        .Field("ringThickness", &Image::ringThickness, {.min = 0.0})
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillAmount", &Image::fillAmount, {.min = 0.0, .max = 1.0})
+        .Field("fillReversed", &Image::fillReversed)
+        .Field("raycastTarget", &Image::raycastTarget);
+}
+
+static const ComponentType<Image> IMAGE_COMPONENT("Image");
 
 }  // namespace ks

@@ -11,14 +11,31 @@
 // fill sweeps clockwise from the top (counter-clockwise when reversed).
 #pragma once
 
+#include <array>
 #include <glm/vec2.hpp>
 
 #include "platform/engine/color.h"
 #include "platform/engine/component.h"
+#include "platform/engine/field.h"
 #include "platform/rendering/render_frame.h"
 
 namespace ks
 {
+
+constexpr auto EnumNames(UiShape)
+{
+    return std::array{EnumName<UiShape>{"Rectangle", UiShape::Rectangle},
+                      EnumName<UiShape>{"RoundedRectangle", UiShape::RoundedRectangle},
+                      EnumName<UiShape>{"Circle", UiShape::Circle},
+                      EnumName<UiShape>{"Ring", UiShape::Ring}};
+}
+
+constexpr auto EnumNames(FillMethod)
+{
+    return std::array{EnumName<FillMethod>{"None", FillMethod::None},
+                      EnumName<FillMethod>{"Horizontal", FillMethod::Horizontal},
+                      EnumName<FillMethod>{"Radial", FillMethod::Radial}};
+}
 
 class Image : public Component
 {
@@ -37,6 +54,7 @@ public:
     void SetFillAmount(float value);
 
 private:
+    friend void Describe(Fields<Image>& f);
     float fillAmount = 1.0f;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
 #include "platform/interface/canvas.h"
 #include "platform/interface/layout.h"
@@ -137,5 +138,16 @@ void RectTransform::SetPosition(glm::vec2 screen)
     const glm::vec2 wanted = parentNode.FromScreen(screen);
     anchoredPosition += (wanted - PivotPoint(parentNode, *this)) / parentNode.scaleFactor;
 }
+
+void Describe(Fields<RectTransform>& f)
+{
+    f.Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+static const ComponentType<RectTransform> RECT_TRANSFORM_COMPONENT("RectTransform");
 
 }  // namespace ks

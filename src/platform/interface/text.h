@@ -11,14 +11,30 @@
 // Lines break at '\n' only; a text wider than its rectangle runs over it.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/engine/color.h"
 #include "platform/engine/component.h"
+#include "platform/engine/json_value.h"
 #include "platform/rendering/render_frame.h"
 
 namespace ks
 {
+
+constexpr auto EnumNames(HorizontalAlign)
+{
+    return std::array{EnumName<HorizontalAlign>{"Left", HorizontalAlign::Left},
+                      EnumName<HorizontalAlign>{"Center", HorizontalAlign::Center},
+                      EnumName<HorizontalAlign>{"Right", HorizontalAlign::Right}};
+}
+
+constexpr auto EnumNames(VerticalAlign)
+{
+    return std::array{EnumName<VerticalAlign>{"Top", VerticalAlign::Top},
+                      EnumName<VerticalAlign>{"Middle", VerticalAlign::Middle},
+                      EnumName<VerticalAlign>{"Bottom", VerticalAlign::Bottom}};
+}
 
 class Text : public Component
 {

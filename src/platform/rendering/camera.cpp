@@ -1,5 +1,6 @@
 #include "platform/rendering/camera.h"
 
+#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
 #include "platform/rendering/screen.h"
@@ -58,5 +59,16 @@ ScreenRay Camera::ScreenPointToRay(const glm::vec2& screen) const
 {
     return ks::ScreenPointToRay(ViewMatrix(), ProjectionMatrix(), Screen::Size(), screen);
 }
+
+void Describe(Fields<Camera>& f)
+{
+    f.Field("fieldOfView", &Camera::fieldOfView, {.min = 1.0, .max = 179.0})
+        .Field("nearClipPlane", &Camera::nearClipPlane, {.min = 0.001})
+        .Field("farClipPlane", &Camera::farClipPlane, {.min = 0.002})
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("isMain", &Camera::isMain);
+}
+
+static const ComponentType<Camera> CAMERA_COMPONENT("Camera");
 
 }  // namespace ks

@@ -83,4 +83,12 @@ Color MaterialPropertyBlock::GetColor(std::string_view property, const Color& fa
     return fallback;
 }
 
+void Describe(Fields<MaterialDesc>& f)
+{
+    f.Field("name", &MaterialDesc::name)
+        .Field("baseColor", &MaterialDesc::baseColor)
+        .Field("emissionColor", &MaterialDesc::emissionColor)
+        .Field("transparent", &MaterialDesc::transparent);
+}
+
 }  // namespace ks

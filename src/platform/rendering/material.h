@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/engine/color.h"
+#include "platform/engine/field.h"
 
 namespace ks
 {
@@ -29,6 +30,8 @@ struct MaterialDesc
     Color emissionColor = Colors::BLACK;
     bool transparent = false;
 };
+
+void Describe(Fields<MaterialDesc>& f);
 
 class Material
 {

@@ -1,5 +1,6 @@
 #include "platform/rendering/mesh_renderer.h"
 
+#include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
 
 namespace ks
@@ -38,6 +39,14 @@ const std::shared_ptr<Material>& MeshRenderer::OwnMaterial()
     return own;
 }
 
+void MeshRenderer::Awake()
+{
+    if (!shared && material)
+    {
+        shared = std::make_shared<Material>(*material);
+    }
+}
+
 const Material& MeshRenderer::InUse() const
 {
     return own ? *own : *SharedMaterial();
@@ -45,9 +54,9 @@ const Material& MeshRenderer::InUse() const
 
 Color MeshRenderer::EffectiveColor(std::string_view property) const
 {
-    const Material& material = InUse();
+    const Material& inUse = InUse();
     return block.GetColor(
-        property, material.HasColor(property) ? material.GetColor(property) : Colors::CLEAR);
+        property, inUse.HasColor(property) ? inUse.GetColor(property) : Colors::CLEAR);
 }
 
 bool MeshRenderer::Transparent() const
@@ -70,5 +79,12 @@ std::vector<std::shared_ptr<Material>> OwnMaterialsInHierarchy(const SceneObject
     }
     return materials;
 }
+
+void Describe(Fields<MeshRenderer>& f)
+{
+    f.Field("castShadows", &MeshRenderer::castShadows).Field("material", &MeshRenderer::material);
+}
+
+static const ComponentType<MeshRenderer> MESH_RENDERER_COMPONENT("MeshRenderer");
 
 }  // namespace ks

@@ -11,9 +11,14 @@
 //     block.SetColor(ks::Material::BASE_COLOR, angryColor);
 //     renderer.SetPropertyBlock(block);
 //     renderer.OwnMaterial()->SetColor(ks::Material::EMISSION_COLOR, flash);
+//
+// In a scene file the material is written in place:
+//     {"material": {"name": "Cone", "baseColor": [1, 1, 0, 0.4], "transparent": true}}
+// and made when the object wakes, unless code set a material first.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -28,6 +33,8 @@ class MeshRenderer : public Component
 {
 public:
     bool castShadows = true;
+    // What the shared material is made from when the scene gives one.
+    std::optional<MaterialDesc> material;
 
     // Never null: a renderer without an authored material draws white.
     const std::shared_ptr<Material>& SharedMaterial() const;
@@ -46,6 +53,7 @@ public:
     bool Transparent() const;
 
 private:
+    void Awake() override;
     const Material& InUse() const;
 
     mutable std::shared_ptr<Material> shared;

@@ -19,10 +19,12 @@
 // the same mesh and the renderer draws them together.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string_view>
 
+#include "platform/engine/json_value.h"
 #include "platform/rendering/mesh.h"
 
 namespace ks
@@ -40,6 +42,19 @@ enum class PrimitiveShape
     Cone,
     Torus,
 };
+
+constexpr auto EnumNames(PrimitiveShape)
+{
+    return std::array{EnumName<PrimitiveShape>{"Box", PrimitiveShape::Box},
+                      EnumName<PrimitiveShape>{"Sphere", PrimitiveShape::Sphere},
+                      EnumName<PrimitiveShape>{"Cylinder", PrimitiveShape::Cylinder},
+                      EnumName<PrimitiveShape>{"Capsule", PrimitiveShape::Capsule},
+                      EnumName<PrimitiveShape>{"Plane", PrimitiveShape::Plane},
+                      EnumName<PrimitiveShape>{"Disc", PrimitiveShape::Disc},
+                      EnumName<PrimitiveShape>{"Ring", PrimitiveShape::Ring},
+                      EnumName<PrimitiveShape>{"Cone", PrimitiveShape::Cone},
+                      EnumName<PrimitiveShape>{"Torus", PrimitiveShape::Torus}};
+}
 
 // Segment counts and the few free sizes; the defaults are what BuiltinMesh
 // uses.

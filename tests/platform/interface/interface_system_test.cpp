@@ -108,7 +108,7 @@ TEST_F(InterfaceSystemTest, ButtonClicksOnPressAndReleaseOverIt)
                                                                   1.0f};  // the left half only
     auto& button = panel.GetObject().AddComponent<Button>();
     int clicks = 0;
-    button.onClick.AddListener([&] { ++clicks; });
+    button.onClick.Add([&] { ++clicks; });
     InputSystem input;
     InterfaceSystem ui;
     auto frame = [&](auto&&... events)

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_file.h"
+#include "platform/input.h"
 #include "platform/interface.h"
 #include "platform/rendering.h"
+#include "support/asset_folder.h"
 #include "support/engine_fixture.h"
 
 namespace ks
@@ -71,6 +75,77 @@ TEST_F(SceneRendererTest, TheMainCameraIsTheFirstEnabledOneMarkedMain)
     EXPECT_EQ(Camera::Main(), &main);
     main.GetObject().SetActive(false);
     EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+// The world and interface components as a scene file names them.
+constexpr const char* HUD_SCENE = R"({"objects": [
+  {"name": "Main Camera", "position": [0, 5, -5], "rotation": [45, 0, 0],
+   "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "backgroundColor": "#336699"}}]},
+  {"name": "Sun", "rotation": [90, 0, 0], "components": [{"type": "Light", "fields": {"shadowStrength": 0.5}}]},
+  {"name": "Cone", "components": [
+    {"type": "MeshFilter", "fields": {"shape": "Disc"}},
+    {"type": "MeshRenderer", "fields": {"material": {"name": "Vision", "baseColor": [1, 1, 0, 0.4], "transparent": true}}}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}, {"type": "CanvasGroup", "fields": {"alpha": 0.5}}],
+   "children": [
+     {"name": "Bar", "components": [
+       {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [400, 40]}},
+       {"type": "Image", "fields": {"shape": "RoundedRectangle", "fillMethod": "Horizontal", "fillAmount": 0.25}}]},
+     {"name": "Label", "components": [
+       {"type": "RectTransform"},
+       {"type": "Text", "fields": {"text": "LEVEL {0}", "fontSize": 60, "horizontal": "Left", "outlineWidth": 2}}]},
+     {"name": "Relay", "components": [{"type": "RectTransform"}, {"type": "Image"},
+       {"type": "Button", "fields": {"onClick": [{"target": "Canvas/Restart", "component": "Button", "operation": "Click"}]}}]},
+     {"name": "Restart", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [0, 0]}}, {"type": "Image"}, {"type": "Button"}]},
+     {"name": "Joystick", "components": [{"type": "RectTransform"}, {"type": "Image"},
+       {"type": "Joystick", "fields": {"handleRange": 80, "background": "Canvas/Bar", "handle": "Canvas/Label"}}]}
+   ]}
+]})";
+
+TEST_F(SceneRendererTest, SceneFilesDescribeCamerasLightsRenderersAndWidgets)
+{
+    testing::AssetFolder assets;
+    assets.Write("scenes/Hud.scene", HUD_SCENE);
+    Resources::SetRoot(assets.Path());
+    SceneFiles::Install(Engine::Current()->Scenes());
+    SceneLoad load =
+        Engine::Current()->Scenes().LoadSceneAsync("scenes/Hud.scene", LoadMode::Single);
+    Frames(3);
+    Resources::SetRoot({});
+    ASSERT_TRUE(load.Succeeded()) << load.Error();
+
+    const RenderFrame& frame = backend.LastFrame();
+    EXPECT_EQ(frame.camera.clearColor, Color(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_EQ(frame.camera.projection, PerspectiveMatrix(50, 540.0f / 960.0f, 0.3f, 1000));
+    EXPECT_FLOAT_EQ(frame.light.shadowStrength, 0.5f);
+    ASSERT_EQ(frame.meshes.size(), 1u);
+    EXPECT_EQ(frame.meshes[0].mesh, BuiltinMesh(PrimitiveShape::Disc).get());
+    EXPECT_TRUE(frame.meshes[0].transparent);
+    EXPECT_EQ(frame.meshes[0].baseColor, Color(1, 1, 0, 0.4f));
+
+    ASSERT_EQ(frame.interface.size(), 5u);
+    const auto& bar = std::get<UiQuad>(frame.interface[0]);
+    EXPECT_EQ(bar.min, glm::vec2(0, 960 - 20));
+    EXPECT_EQ(bar.max, glm::vec2(200, 960));
+    EXPECT_EQ(bar.shape, UiShape::RoundedRectangle);
+    EXPECT_EQ(bar.fill, FillMethod::Horizontal);
+    EXPECT_FLOAT_EQ(bar.fillAmount, 0.25f);
+    EXPECT_FLOAT_EQ(bar.color.a, 0.5f) << "under the canvas group";
+    const auto& label = std::get<UiText>(frame.interface[1]);
+    EXPECT_EQ(label.text, "LEVEL {0}");
+    EXPECT_FLOAT_EQ(label.size, 30.0f) << "canvas units are half pixels here";
+    EXPECT_EQ(label.horizontal, HorizontalAlign::Left);
+
+    SceneObject* restart = FindObject("Restart");
+    SceneObject* relay = FindObject("Relay");
+    ASSERT_TRUE(restart && relay);
+    int restarts = 0;
+    restart->GetComponent<Button>()->onClick.Add([&] { ++restarts; });
+    relay->GetComponent<Button>()->Click();
+    EXPECT_EQ(restarts, 1) << "the relay's event list clicks Restart";
+    const Joystick* joystick = FindFirstOfType<Joystick>();
+    ASSERT_NE(joystick, nullptr);
+    EXPECT_EQ(joystick->handleRange, 80.0f);
+    EXPECT_EQ(joystick->background.Get(), FindObject("Bar")->GetComponent<RectTransform>());
 }
 
 }  // namespace
