@@ -86,7 +86,8 @@ public:
     // Active, not paused and not complete.
     bool IsPlaying() const;
     bool IsComplete() const;
-    // One loop's duration (a speed-based one is known once its delay ended).
+    // One loop's duration. A speed-based tween's is measured when its delay
+    // ends; until then this gives its speed.
     float Duration() const;
 
     // Runs `handler` once when the tween completes or is killed (its target
