@@ -1,5 +1,6 @@
 #include "platform/tween/scene_tween.h"
 
+#include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_manager.h"
@@ -55,6 +56,7 @@ void SceneTween::OnDestroy()
 void Describe(Fields<SceneTween>& fields)
 {
     fields.Field("kind", &SceneTween::kind)
+        .Field("target", &SceneTween::target)
         .Field("endValue", &SceneTween::endValue)
         .Field("duration", &SceneTween::duration, {.min = 0})
         .Field("delay", &SceneTween::delay, {.min = 0})
@@ -67,5 +69,7 @@ void Describe(Fields<SceneTween>& fields)
         .Operation("Pause", &SceneTween::Pause)
         .Operation("Restart", &SceneTween::Restart);
 }
+
+static const ComponentType<SceneTween> SCENE_TWEEN_COMPONENT("SceneTween");
 
 }  // namespace ks

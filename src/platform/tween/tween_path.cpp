@@ -1,5 +1,6 @@
 #include "platform/tween/tween_path.h"
 
+#include "platform/engine/component_registry.h"
 #include "platform/tween/engine_tweens.h"
 #include "platform/tween/tween_names.h"
 
@@ -51,5 +52,7 @@ void Describe(Fields<TweenPath>& fields)
         .Operation("Play", &TweenPath::Play)
         .Operation("Pause", &TweenPath::Pause);
 }
+
+static const ComponentType<TweenPath> TWEEN_PATH_COMPONENT("TweenPath");
 
 }  // namespace ks

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_file.h"
 #include "platform/math/rotation.h"
 #include "platform/tween/engine_tweens.h"
+#include "support/asset_folder.h"
 #include "support/engine_fixture.h"
 
 namespace ks
@@ -108,6 +111,40 @@ TEST_F(SceneTweenTest, DiesWithItsTarget)
     Destroy(door);
     Frames(2);
     EXPECT_FALSE(scene.GetTween().IsActive());
+}
+
+// Both components as a scene file names them: a patrol route and a door
+// that the trigger swings.
+TEST_F(SceneTweenTest, ReadFromASceneFile)
+{
+    ks::testing::AssetFolder assets;
+    assets.Write("scenes/Yard.scene", R"({"objects": [
+      {"name": "Cop", "components": [{"type": "TweenPath", "fields": {
+         "waypoints": [[0, 0, 2], [2, 0, 2]], "duration": 2, "speedBased": true,
+         "ease": "Linear", "closed": true, "loops": -1}}]},
+      {"name": "Door"},
+      {"name": "Trigger", "components": [{"type": "SceneTween", "fields": {
+         "kind": "Move", "target": "Door", "endValue": [0, 3, 0], "duration": 1,
+         "ease": "Linear", "autoPlay": false, "autoKill": false}}]}
+    ]})");
+    Resources::SetRoot(assets.Path());
+    SceneFiles::Install(engine.Scenes());
+    SceneLoad load = engine.Scenes().LoadSceneAsync("scenes/Yard.scene", LoadMode::Single);
+    Frames(2);
+    Resources::SetRoot({});
+    ASSERT_TRUE(load.Succeeded()) << load.Error();
+    SceneObject* cop = load.GetScene()->FindObject("Cop");
+    SceneObject* door = load.GetScene()->FindObject("Door");
+    SceneObject* trigger = load.GetScene()->FindObject("Trigger");
+    ASSERT_TRUE(cop && door && trigger);
+
+    const glm::vec3 copStart = cop->GetTransform().Position();
+    Frames(30);  // 1 unit of the 6-unit loop at 2 per second
+    EXPECT_NEAR(glm::length(cop->GetTransform().Position() - copStart), 1.0f, 0.05f);
+    EXPECT_EQ(door->GetTransform().Position(), glm::vec3(0.0f));
+    trigger->GetComponent<SceneTween>()->Play();
+    Frames(30);
+    EXPECT_NEAR(door->GetTransform().Position().y, 1.5f, 1e-4f);
 }
 
 }  // namespace
