@@ -83,7 +83,7 @@ public:
 
     // Runs hook in the given step of every frame, after the engine's own work
     // of that step, hooks of one step in the order they were added. A hook
-    // added during a step first runs in that step of the next frame.
+    // added while the hooks of its own step run first runs next frame.
     FrameHookId AddFrameHook(FramePhase phase, FrameHook hook);
     void RemoveFrameHook(FrameHookId id);
 
