@@ -248,7 +248,12 @@ ReadScope::Field::Field(ReadScope& s, std::string_view name) : scope(s)
 
 ReadScope::Field::Field(ReadScope& s, std::size_t index) : scope(s)
 {
-    scope.fieldPath.push_back("[" + std::to_string(index) + "]");
+    // Appended in place: GCC 12 at -O3 misreads "[" + text + "]" as an
+    // overlapping copy (-Wrestrict) and the warning is an error here.
+    std::string item(1, '[');
+    item.append(std::to_string(index));
+    item.push_back(']');
+    scope.fieldPath.push_back(std::move(item));
 }
 
 ReadScope::Field::~Field()
