@@ -69,6 +69,18 @@ public:
         Note(std::to_string(*token));
     }
 
+    Routine HoldingInside(std::shared_ptr<int> token)
+    {
+        co_await Holding(token);
+        Note("unreachable");
+    }
+
+    Routine FailingInside()
+    {
+        co_await Failing();
+        Note("unreachable");
+    }
+
     Routine Failing()
     {
         co_await NextFrame();
@@ -201,14 +213,31 @@ TEST_F(RoutineTest, AnInnerRoutineRunsInlineAndHandsBack)
     EXPECT_THAT(trace, ElementsAre("outer@0", "inner@0", "inner again@1", "outer again@1"));
 }
 
+TEST_F(RoutineTest, StoppingWhileInsideAnInnerRoutineFreesBothFrames)
+{
+    Stepper& s = MakeStepper();
+    auto token = std::make_shared<int>(1);
+    RoutineHandle handle = s.StartRoutine(s.HoldingInside(token));
+    EXPECT_GT(token.use_count(), 1);
+    s.StopRoutine(handle);
+    Frames(2);
+
+    EXPECT_EQ(token.use_count(), 1);
+    EXPECT_TRUE(trace.empty());
+}
+
 TEST_F(RoutineTest, AFailureIsLoggedAndEndsTheRoutine)
 {
     Stepper& s = MakeStepper();
     s.StartRoutine(s.Failing());
+    // From an inner routine the failure passes through the outer one.
+    s.StartRoutine(s.FailingInside());
     Frames(3);
 
     EXPECT_THAT(log.Texts(LogChannel::Error),
-                ElementsAre("Routine of \"S\" failed: the wheel came off"));
+                ElementsAre("Routine of \"S\" failed: the wheel came off",
+                            "Routine of \"S\" failed: the wheel came off"));
+    EXPECT_TRUE(trace.empty());
     EXPECT_EQ(engine.Routines().RunningCount(), 0u);
 }
 
