@@ -47,6 +47,7 @@ constexpr const char* STREET = R"({"objects": [
       "components": [{"type": "Probe", "fields": {
         "count": 4, "label": "first", "offset": {"y": 1.5},
         "partner": "Street/Thief", "other": "Street", "anchor": "Street/Thief",
+        "tuning": "Loud.asset",
         "team": ["Street/Thief", "Street/Cop"]}}]},
      {"name": "Thief", "active": false,
       "components": [{"type": "Probe", "enabled": false, "fields": {"partner": "Street/Cop"}}]}
@@ -56,6 +57,7 @@ constexpr const char* STREET = R"({"objects": [
 TEST_F(SceneFileTest, BuildsTheHierarchyAndResolvesReferencesBeforeAnythingWakes)
 {
     assets.Write("scenes/Street.scene", STREET);
+    assets.Write("resources/Loud.asset", R"({"type": "ProbeTuning", "fields": {"Gain": 3}})");
     const SceneLoad load = Load("scenes/Street.scene");
     ASSERT_TRUE(load.Succeeded()) << load.Error();
     Scene* scene = load.GetScene();
@@ -87,6 +89,9 @@ TEST_F(SceneFileTest, BuildsTheHierarchyAndResolvesReferencesBeforeAnythingWakes
     ASSERT_EQ(copProbe->team.size(), 2u);
     EXPECT_EQ(copProbe->team[1].Get(), copProbe);
     EXPECT_EQ(thiefProbe->partner.Get(), copProbe) << "a reference may point back";
+    ASSERT_TRUE(copProbe->tuning);
+    EXPECT_FLOAT_EQ(copProbe->tuning->Gain, 3.0f);
+    EXPECT_EQ(copProbe->tuning.Get(), Resources::Load<ProbeTuning>("Loud.asset"));
     EXPECT_FALSE(thiefProbe->Enabled());
 
     // The inactive thief has not woken; the cop woke with everything set.
@@ -178,6 +183,10 @@ TEST_F(SceneFileTest, BrokenFilesFailWithOneMessageAndLeaveNothingLoaded)
                          {"name": "B", "components": [{"type": "Marker"}]}]})",
          "assets/scenes/Broken.scene: object \"A\": component Probe: field \"partner\": object "
          "\"B\" has no Probe"},
+        {"missing asset",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"tuning": "Quiet.asset"}}]}]})",
+         "assets/scenes/Broken.scene: object \"A\": component Probe: field \"tuning\": no asset "
+         "\"Quiet.asset\" in assets/resources"},
         {"object field", R"({"objects": [{"name": "A", "colour": 1}]})",
          "assets/scenes/Broken.scene: object \"A\": unknown field \"colour\""},
         {"layer", R"({"objects": [{"name": "A", "layer": 32}]})",

@@ -28,13 +28,20 @@ void Describe(Fields<Probe>& f)
     f.Field("partner", &Probe::partner);
     f.Field("team", &Probe::team);
     f.Field("onPoke", &Probe::onPoke);
+    f.Field("tuning", &Probe::tuning);
     f.Operation("Poke", &Probe::Poke);
     f.Operation("Say", &Probe::Say);
     f.Operation("Vanish", &Probe::Vanish);
 }
 
+void Describe(Fields<ProbeTuning>& f)
+{
+    f.Field("Gain", &ProbeTuning::Gain);
+}
+
 namespace
 {
+const AssetType<ProbeTuning> PROBE_TUNING_ASSET("ProbeTuning");
 const ComponentType<Probe> PROBE_COMPONENT("Probe");
 const ComponentType<Marker> MARKER_COMPONENT("Marker");
 }  // namespace

@@ -9,11 +9,20 @@
 #include "platform/engine.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/event_list.h"
+#include "platform/engine/resources.h"
 
 namespace ks::testing
 {
 
 std::vector<std::string>& Journal();
+
+// A settings asset type for components to refer to ("ProbeTuning").
+struct ProbeTuning
+{
+    float Gain = 1.0f;
+};
+
+void Describe(Fields<ProbeTuning>& f);
 
 // Registered as "Probe": fields of most kinds, references and an event list.
 class Probe : public Component
@@ -28,6 +37,7 @@ public:
     Ref<Probe> partner;
     std::vector<Ref<Probe>> team;
     EventList onPoke;
+    AssetRef<ProbeTuning> tuning;
 
     void Poke() { Journal().push_back(GetObject().Name() + ".Poke"); }
     void Say(std::string text) { Journal().push_back(GetObject().Name() + ".Say " + text); }
