@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <string>
 
 #include "platform/animation.h"
 #include "platform/camera_shaker.h"
 #include "platform/cameras.h"
+#include "platform/debug_log.h"
 #include "platform/engine.h"
+#include "platform/engine/instantiate.h"
 #include "platform/engine/resources.h"
 #include "platform/input.h"
 #include "platform/rendering.h"
@@ -71,25 +74,15 @@ private:
 
     static void Burst(const glm::vec3& at)
     {
-        SceneObject& object =
-            SceneObject::Create({.name = "Sparks", .active = false, .localPosition = at});
-        ParticleEffect& sparks = object.AddComponent<ParticleEffect>();
-        sparks.effect = {.burstCount = 40,
-                         .rate = 0.0f,
-                         .duration = 0.1f,
-                         .lifetime = 0.7f,
-                         .lifetimeRandom = 0.4f,
-                         .startSpeed = 5.0f,
-                         .startSpeedRandom = 0.5f,
-                         .spreadAngle = 80.0f,
-                         .gravity = {0.0f, -9.0f, 0.0f},
-                         .startSize = 0.18f,
-                         .startColor = {1.0f, 0.85f, 0.3f, 1.0f}};
-        sparks.effect.sizeOverLife = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.2f);
-        sparks.effect.colorOverLife = Gradient({}, {{0.0f, 1.0f}, {1.0f, 0.0f}});
-        sparks.playOnAwake = true;
-        sparks.destroyWhenDone = true;
-        object.SetActive(true);
+        std::string error;
+        const Template sparks = Template::Load("templates/effects/Sparks.template", error);
+        if (!sparks)
+        {
+            Debug::LogError(error);
+            return;
+        }
+        // The template plays on creation and destroys itself when done.
+        Instantiate(sparks, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/animation/animation_files.h"
 #include "platform/debug_log.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
 
@@ -117,5 +118,7 @@ void Describe(Fields<Animator>& fields)
 {
     fields.Field("controller", &Animator::controller);
 }
+
+static const ComponentType<Animator> ANIMATOR_COMPONENT("Animator");
 
 }  // namespace ks

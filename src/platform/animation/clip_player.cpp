@@ -2,6 +2,7 @@
 
 #include "platform/animation/animation_files.h"
 #include "platform/debug_log.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
 
@@ -86,5 +87,7 @@ void Describe(Fields<ClipPlayer>& fields)
         .Operation("Play", &ClipPlayer::Play)
         .Operation("Stop", &ClipPlayer::Stop);
 }
+
+static const ComponentType<ClipPlayer> CLIP_PLAYER_COMPONENT("ClipPlayer");
 
 }  // namespace ks

@@ -4,6 +4,7 @@
 
 #include "platform/cameras/camera_shaker.h"
 #include "platform/cameras/live_camera_rule.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
 #include "platform/rendering/camera.h"
@@ -113,5 +114,7 @@ void Describe(Fields<CameraBrain>& fields)
 {
     fields.Field("aspect", &CameraBrain::aspect, {.min = 0.01, .max = 100});
 }
+
+static const ComponentType<CameraBrain> CAMERA_BRAIN_COMPONENT("CameraBrain");
 
 }  // namespace ks

@@ -1,5 +1,6 @@
 #include "platform/cameras/camera_shaker.h"
 
+#include "platform/engine/component_registry.h"
 #include "platform/engine/time.h"
 
 namespace ks
@@ -15,10 +16,6 @@ void CameraShaker::Update()
     motion.Advance(Time::DeltaTime());
 }
 
-void Describe(Fields<CameraShaker>&)
-{
-    // Nothing authored: every shake brings its own duration, amplitude and
-    // frequency.
-}
+static const ComponentType<CameraShaker> CAMERA_SHAKER_COMPONENT("CameraShaker");
 
 }  // namespace ks

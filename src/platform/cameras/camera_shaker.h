@@ -12,7 +12,6 @@
 
 #include "platform/cameras/shake_motion.h"
 #include "platform/engine/component.h"
-#include "platform/engine/field.h"
 
 namespace ks
 {
@@ -33,7 +32,5 @@ protected:
 private:
     ShakeMotion motion;
 };
-
-void Describe(Fields<CameraShaker>& fields);
 
 }  // namespace ks

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/component_registry.h"
+
 namespace ks
 {
 
@@ -30,9 +32,18 @@ GroupBounds CameraTargetGroup::Bounds() const
     return MeasureGroup(members);
 }
 
-void Describe(Fields<CameraTargetGroup>&)
+void Describe(Fields<CameraTargetGroup::Target>& fields)
 {
-    // Members are transforms of the scene; they are set by the game's code.
+    fields.Field("transform", &CameraTargetGroup::Target::transform)
+        .Field("weight", &CameraTargetGroup::Target::weight)
+        .Field("radius", &CameraTargetGroup::Target::radius, {.min = 0});
 }
+
+void Describe(Fields<CameraTargetGroup>& fields)
+{
+    fields.Field("targets", &CameraTargetGroup::targets);
+}
+
+static const ComponentType<CameraTargetGroup> CAMERA_TARGET_GROUP_COMPONENT("CameraTargetGroup");
 
 }  // namespace ks

@@ -41,6 +41,8 @@ public:
     GroupBounds Bounds() const;
 };
 
+// A member reads as {"transform": "path/to/object", "weight": 0.7, "radius": 0}.
+void Describe(Fields<CameraTargetGroup::Target>& fields);
 void Describe(Fields<CameraTargetGroup>& fields);
 
 }  // namespace ks

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/component_registry.h"
 #include "platform/math/rotation.h"
 
 namespace ks
@@ -61,9 +62,14 @@ void Describe(Fields<VirtualCamera>& fields)
     fields.Field("priority", &VirtualCamera::priority)
         .Field("fieldOfView", &VirtualCamera::fieldOfView, {.min = 1, .max = 179})
         .Field("blendTime", &VirtualCamera::blendTime, {.min = 0, .max = 60})
+        .Field("follow", &VirtualCamera::follow)
         .Field("followOffset", &VirtualCamera::followOffset)
+        .Field("lookAt", &VirtualCamera::lookAt)
+        .Field("targetGroup", &VirtualCamera::targetGroup)
         .Field("framingMargin", &VirtualCamera::framingMargin, {.min = 0})
         .Field("minimumDistance", &VirtualCamera::minimumDistance, {.min = 0});
 }
+
+static const ComponentType<VirtualCamera> VIRTUAL_CAMERA_COMPONENT("VirtualCamera");
 
 }  // namespace ks

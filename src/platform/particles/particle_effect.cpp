@@ -5,6 +5,7 @@
 #include <glm/gtc/constants.hpp>
 #include <memory>
 
+#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
@@ -113,5 +114,7 @@ void Describe(Fields<ParticleEffect>& fields)
         .Field("destroyWhenDone", &ParticleEffect::destroyWhenDone)
         .Operation("Play", &ParticleEffect::Play);
 }
+
+static const ComponentType<ParticleEffect> PARTICLE_EFFECT_COMPONENT("ParticleEffect");
 
 }  // namespace ks
