@@ -464,6 +464,11 @@ void PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, const QueryFilt
     }
 }
 
+void PhysicsWorld::DropContact(const TriggerPair& pair)
+{
+    std::erase(contacts, pair);
+}
+
 void PhysicsWorld::UpdateTriggerContacts(TriggerChanges& changes)
 {
     changes.exited.clear();

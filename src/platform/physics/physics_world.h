@@ -150,6 +150,10 @@ public:
     void UpdateTriggerContacts(TriggerChanges& changes);
     // The current contacts, as of the last update.
     std::span<const TriggerPair> TriggerContacts() const { return contacts; }
+    // Forgets one contact without reporting it (an enter that was never
+    // delivered); should the pair still overlap, the next update enters it
+    // again.
+    void DropContact(const TriggerPair& pair);
 
     // Moves the capsule by displacement against every enabled solid collider
     // but self, sliding along what it touches.
