@@ -9,16 +9,71 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <new>
 #include <random>
 #include <vector>
 
 #include "platform/physics.h"
 
+// Every allocation of the process is counted, so that each benchmark can
+// report how many its timed loop made (the steady state must make none).
 namespace
 {
+std::atomic<std::int64_t> allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+    {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+// GCC pairs new with delete by name and cannot see that these two replace
+// the global pair together.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+#pragma GCC diagnostic pop
+
+namespace
+{
+
+// Allocations made inside the timed loop, per iteration.
+class AllocationCount
+{
+public:
+    explicit AllocationCount(benchmark::State& measured)
+        : state(measured), start(allocations.load())
+    {
+    }
+    ~AllocationCount()
+    {
+        state.counters["allocs"] = benchmark::Counter(
+            static_cast<double>(allocations.load() - start) /
+            static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations())));
+    }
+
+private:
+    benchmark::State& state;
+    std::int64_t start;
+};
 
 struct StreetBox
 {
@@ -189,6 +244,9 @@ void BM_Raycast(benchmark::State& state)
 {
     ks::PhysicsWorld& world = OurStreet();
     int hits = 0;
+    ks::RaycastHit warm;
+    world.Raycast({0, 1, 0}, {0, 0, 1}, VIEW_RADIUS, {}, warm);
+    AllocationCount count(state);
     for (auto _ : state)
     {
         for (const Cone& cone : TheCones())
@@ -209,6 +267,8 @@ void BM_RaycastFan(benchmark::State& state)
 {
     ks::PhysicsWorld& world = OurStreet();
     std::vector<std::optional<ks::RaycastHit>> results(901);
+    world.RaycastFan(TheCones()[0].origin, TheCones()[0].directions, VIEW_RADIUS, {}, results);
+    AllocationCount count(state);
     for (auto _ : state)
     {
         for (const Cone& cone : TheCones())
@@ -244,6 +304,8 @@ void BM_OverlapSphere(benchmark::State& state)
     ks::PhysicsWorld& world = OurStreet();
     std::vector<ks::ColliderId> found;
     found.reserve(64);
+    world.OverlapSphere(TheCones()[0].origin, VIEW_RADIUS, {}, found);
+    AllocationCount count(state);
     for (auto _ : state)
     {
         for (const Cone& cone : TheCones())
@@ -284,6 +346,7 @@ void BM_TriggerStep200(benchmark::State& state)
     world.UpdateTriggerContacts(changes);
     float t = 0.0f;
     std::size_t contacts = 0;
+    AllocationCount count(state);
     for (auto _ : state)
     {
         t += 1.0f / 60.0f;

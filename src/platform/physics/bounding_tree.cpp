@@ -162,7 +162,8 @@ std::uint32_t BoundingTree::Split(std::uint32_t begin, std::uint32_t end,
         return middle;
     }
     float scale = static_cast<float>(BINS) / (high[bestAxis] - low[bestAxis]);
-    auto split = std::stable_partition(
+    // std::partition works in place; the stable kind takes a buffer each call.
+    auto split = std::partition(
         order.begin() + begin, order.begin() + end,
         [&](std::uint32_t item)
         {

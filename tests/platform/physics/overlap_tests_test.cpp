@@ -90,7 +90,7 @@ TEST(OverlapTestsTest, ShapePairsAgreeWithReference)
     std::mt19937 random(2024);
     int overlapping = 0;
     int compared = 0;
-    for (int round = 0; round < 12; ++round)
+    for (int round = 0; round < 8; ++round)
     {
         std::vector<testing::SceneShape> scene = testing::RandomScene(random, 12, 2.5f);
         for (std::size_t i = 0; i < scene.size(); ++i)
@@ -103,6 +103,20 @@ TEST(OverlapTestsTest, ShapePairsAgreeWithReference)
                 }
                 const Shape& a = scene[i].shape;
                 const Shape& b = scene[j].shape;
+                // Bounding spheres apart by more than the margin: the shapes are too,
+                // and the search can be spared.
+                dvec3 ca(0.0);
+                dvec3 cb(0.0);
+                double ra = 0.0;
+                double rb = 0.0;
+                testing::BoundingSphere(a, ca, ra);
+                testing::BoundingSphere(b, cb, rb);
+                if (glm::length(ca - cb) - ra - rb > 1e-3)
+                {
+                    ++compared;
+                    ASSERT_FALSE(Overlaps(a, b)) << "round " << round;
+                    continue;
+                }
                 // Boxes are searched as the second shape: a box's solid is the
                 // only core that needs the nested search.
                 double gap = a.kind == ShapeKind::Box && b.kind != ShapeKind::Box

@@ -188,6 +188,11 @@ TEST(PhysicsWorldBulletTest, RaysAgreeWithBulletAwayFromEdges)
             bool grazing = false;
             for (const testing::SceneShape& s : scene)
             {
+                if (testing::ClearanceOfBoundingSphere(s.shape, dvec3(origin), dvec3(direction),
+                                                       length) > 0.05)
+                {
+                    continue;
+                }
                 inside = inside || testing::SignedDistance(s.shape, dvec3(origin)) <= 0.02;
                 double approach = 0.0;
                 testing::ReferenceRay(s.shape, dvec3(origin), dvec3(direction), length, &approach);

@@ -52,6 +52,40 @@ inline double SignedDistance(const Shape& shape, dvec3 p)
     return 0.0;
 }
 
+// A sphere around the shape, for skipping shapes a ray passes far from.
+inline void BoundingSphere(const Shape& shape, dvec3& centre, double& radius)
+{
+    switch (shape.kind)
+    {
+        case ShapeKind::Box:
+            centre = dvec3(shape.box.centre);
+            radius = glm::length(dvec3(shape.box.halfExtents));
+            return;
+        case ShapeKind::Sphere:
+            centre = dvec3(shape.sphere.centre);
+            radius = shape.sphere.radius;
+            return;
+        case ShapeKind::Capsule:
+            centre = (dvec3(shape.capsule.a) + dvec3(shape.capsule.b)) * 0.5;
+            radius = glm::length(dvec3(shape.capsule.b) - dvec3(shape.capsule.a)) * 0.5 +
+                     shape.capsule.radius;
+            return;
+    }
+}
+
+// How far the segment origin + direction * (0 ... length) passes from the
+// shape's bounding sphere (0 when it enters it).
+inline double ClearanceOfBoundingSphere(const Shape& shape, dvec3 origin, dvec3 direction,
+                                        double length)
+{
+    dvec3 centre(0.0);
+    double radius = 0.0;
+    BoundingSphere(shape, centre, radius);
+    double reach = std::isfinite(length) ? length : 1e9;
+    double t = std::clamp(glm::dot(centre - origin, direction), 0.0, reach);
+    return std::max(0.0, glm::length(origin + direction * t - centre) - radius);
+}
+
 struct ReferenceHit
 {
     double distance = 0.0;
@@ -65,6 +99,17 @@ inline std::optional<ReferenceHit> ReferenceRay(const Shape& shape, dvec3 origin
                                                 double maxDistance,
                                                 double* closestApproach = nullptr)
 {
+    // A shape whose bounding sphere the ray stays clear of is missed by at
+    // least that much; the searches below are only for the rest.
+    double clearance = ClearanceOfBoundingSphere(shape, origin, direction, maxDistance);
+    if (clearance > 1e-3)
+    {
+        if (closestApproach != nullptr)
+        {
+            *closestApproach = clearance;
+        }
+        return std::nullopt;
+    }
     auto f = [&](double t) { return SignedDistance(shape, origin + direction * t); };
     double start = f(0.0);
     if (start < 0.0)
@@ -76,19 +121,31 @@ inline std::optional<ReferenceHit> ReferenceRay(const Shape& shape, dvec3 origin
         return std::nullopt;
     }
     double reach = std::isfinite(maxDistance) ? maxDistance : glm::length(origin) + 1000.0;
+    // Golden-section search for the minimum: one new evaluation per step.
+    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
     double lo = 0.0;
     double hi = reach;
-    for (int i = 0; i < 200 && hi - lo > 1e-13; ++i)
+    double x1 = hi - ratio * (hi - lo);
+    double x2 = lo + ratio * (hi - lo);
+    double f1 = f(x1);
+    double f2 = f(x2);
+    while (hi - lo > 1e-12 * std::max(1.0, reach))
     {
-        double m1 = lo + (hi - lo) / 3.0;
-        double m2 = hi - (hi - lo) / 3.0;
-        if (f(m1) <= f(m2))
+        if (f1 <= f2)
         {
-            hi = m2;
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - ratio * (hi - lo);
+            f1 = f(x1);
         }
         else
         {
-            lo = m1;
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + ratio * (hi - lo);
+            f2 = f(x2);
         }
     }
     double lowest = (lo + hi) * 0.5;
@@ -111,7 +168,7 @@ inline std::optional<ReferenceHit> ReferenceRay(const Shape& shape, dvec3 origin
     }
     double outside = 0.0;
     double inside = lowest;
-    for (int i = 0; i < 200 && inside - outside > 1e-13; ++i)
+    for (int i = 0; i < 200 && inside - outside > 1e-12 * std::max(1.0, inside); ++i)
     {
         double middle = (outside + inside) * 0.5;
         (f(middle) > 0.0 ? outside : inside) = middle;
