@@ -37,6 +37,11 @@ void CancellationRegistration::Dispose()
     state.reset();
 }
 
+CancellationToken::CancellationToken(std::shared_ptr<detail::SignalState> shared)
+    : state(std::move(shared))
+{
+}
+
 void CancellationToken::ThrowIfCancellationRequested() const
 {
     if (IsCancellationRequested())
@@ -107,6 +112,11 @@ const std::exception_ptr& CanceledFailure()
 void ThrowCanceled()
 {
     std::rethrow_exception(CanceledFailure());
+}
+
+const std::shared_ptr<SignalState>& TokenAccess::State(const CancellationToken& token)
+{
+    return token.state;
 }
 }  // namespace detail
 

@@ -79,10 +79,7 @@ public:
 private:
     friend class CancellationSource;
     friend struct detail::TokenAccess;
-    explicit CancellationToken(std::shared_ptr<detail::SignalState> shared)
-        : state(std::move(shared))
-    {
-    }
+    explicit CancellationToken(std::shared_ptr<detail::SignalState> shared);
 
     std::shared_ptr<detail::SignalState> state;
 };
@@ -117,10 +114,7 @@ const std::exception_ptr& CanceledFailure();
 // The async library's own waits reach the token's signal through this.
 struct TokenAccess
 {
-    static const std::shared_ptr<SignalState>& State(const CancellationToken& token)
-    {
-        return token.state;
-    }
+    static const std::shared_ptr<SignalState>& State(const CancellationToken& token);
 };
 }  // namespace detail
 

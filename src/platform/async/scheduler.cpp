@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <utility>
 
 #include "platform/async/task.h"
@@ -49,13 +50,18 @@ void AsyncScheduler::StartFrame(double gameTimeSeconds)
 
 void AsyncScheduler::BeginFrame(double gameTimeSeconds)
 {
-    StartFrame(gameTimeSeconds);
+    StartFrame(std::isnan(gameTimeSeconds) ? frameTime : gameTimeSeconds);
     frameBegun = true;
 }
 
 void AsyncScheduler::Resume(double gameTimeSeconds)
 {
     assert(!resuming && "AsyncScheduler::Resume called from a continuation");
+    // A broken clock must not end every delay at once: NaN holds the time.
+    if (std::isnan(gameTimeSeconds))
+    {
+        gameTimeSeconds = frameTime;
+    }
     if (!frameBegun)
     {
         StartFrame(gameTimeSeconds);
@@ -164,6 +170,12 @@ void AsyncScheduler::Add(std::shared_ptr<detail::ScheduledWait> wait, double sec
 
 namespace detail
 {
+void SchedulerAccess::Add(AsyncScheduler& scheduler, std::shared_ptr<ScheduledWait> wait,
+                          double seconds)
+{
+    scheduler.Add(std::move(wait), seconds);
+}
+
 void ScheduledWait::End() noexcept
 {
     if (!live)

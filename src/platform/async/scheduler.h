@@ -131,10 +131,7 @@ struct ScheduledWait
 
 struct SchedulerAccess
 {
-    static void Add(AsyncScheduler& scheduler, std::shared_ptr<ScheduledWait> wait, double seconds)
-    {
-        scheduler.Add(std::move(wait), seconds);
-    }
+    static void Add(AsyncScheduler& scheduler, std::shared_ptr<ScheduledWait> wait, double seconds);
     static void NoteEnded(AsyncScheduler& scheduler) { scheduler.hasEnded = true; }
 };
 

@@ -31,6 +31,15 @@ std::coroutine_handle<> PromiseBase::Finish() noexcept
     return std::noop_coroutine();
 }
 
+void PromiseBase::Observe()
+{
+    observed = true;
+    if (failure)
+    {
+        std::rethrow_exception(failure);
+    }
+}
+
 void Release(PromiseBase& promise) noexcept
 {
     if (promise.self.done())

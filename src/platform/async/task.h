@@ -43,131 +43,16 @@
 namespace ks
 {
 
-template <typename T = void>
-class Task;
-
 namespace detail
 {
-
-struct PromiseBase
-{
-    struct FinalAwaiter
-    {
-        PromiseBase& promise;
-        bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept;
-        void await_resume() const noexcept {}
-    };
-
-    std::suspend_never initial_suspend() const noexcept { return {}; }
-    FinalAwaiter final_suspend() noexcept { return FinalAwaiter{*this}; }
-    void unhandled_exception() noexcept { failure = std::current_exception(); }
-
-    // Where control goes when the body ends: the awaiter, or nowhere.
-    std::coroutine_handle<> Finish() noexcept;
-
-    std::coroutine_handle<> self;
-    std::coroutine_handle<> continuation;
-    // The task coroutine whose frame holds this task (awaiting it or combining
-    // it with others); followed up to the root to strand a whole sequence.
-    PromiseBase* owner = nullptr;
-    std::exception_ptr failure;
-    bool detached = false;
-    bool stranded = false;
-    bool observed = false;
-};
-
 template <typename T>
-struct TaskPromise : PromiseBase
-{
-    Task<T> get_return_object() noexcept;
-    template <typename U>
-    void return_value(U&& result)
-    {
-        value.emplace(std::forward<U>(result));
-    }
-    T TakeResult()
-    {
-        observed = true;
-        if (failure)
-        {
-            std::rethrow_exception(failure);
-        }
-        return std::move(*value);
-    }
-
-    std::optional<T> value;
-};
-
-template <>
-struct TaskPromise<void> : PromiseBase
-{
-    Task<void> get_return_object() noexcept;
-    void return_void() const noexcept {}
-    void TakeResult()
-    {
-        observed = true;
-        if (failure)
-        {
-            std::rethrow_exception(failure);
-        }
-    }
-};
-
+struct TaskPromise;
 template <typename T>
-struct TaskAwaiter
-{
-    std::coroutine_handle<TaskPromise<T>> task;
-
-    bool await_ready() const noexcept { return task.done(); }
-    template <typename P>
-    void await_suspend(std::coroutine_handle<P> awaiting) const noexcept
-    {
-        task.promise().continuation = awaiting;
-        if constexpr (std::is_base_of_v<PromiseBase, P>)
-        {
-            task.promise().owner = &awaiting.promise();
-        }
-    }
-    T await_resume() const { return task.promise().TakeResult(); }
-};
-
-// What ~Task and Forget do with the frame (see the ownership rules above).
-void Release(PromiseBase& promise) noexcept;
-// Writes a failure that no awaiter received to the error log, unless it is
-// OperationCanceled.
-void ReportFailure(const std::exception_ptr& failure) noexcept;
-// Marks the sequence waiting at `waiting` as never to resume, up through its
-// owners. Returns the root frame when it owns itself and was not stranded
-// before: the caller destroys it. Returns null otherwise.
-std::coroutine_handle<> Strand(PromiseBase* waiting) noexcept;
-
-// Reads the running task's own promise: co_await CurrentPromise{}.
-struct CurrentPromise
-{
-    PromiseBase* promise = nullptr;
-    bool await_ready() const noexcept { return false; }
-    template <typename P>
-    bool await_suspend(std::coroutine_handle<P> running) noexcept
-    {
-        promise = &running.promise();
-        return false;
-    }
-    PromiseBase* await_resume() const noexcept { return promise; }
-};
-
-struct TaskAccess
-{
-    template <typename T>
-    static PromiseBase* Promise(const Task<T>& task)
-    {
-        return task.handle ? &task.handle.promise() : nullptr;
-    }
-};
-
+struct TaskAwaiter;
+struct TaskAccess;
 }  // namespace detail
 
-template <typename T>
+template <typename T = void>
 class [[nodiscard]] Task
 {
 public:
@@ -198,6 +83,97 @@ private:
 
     Handle handle;
 };
+
+namespace detail
+{
+
+struct PromiseBase
+{
+    struct FinalAwaiter
+    {
+        PromiseBase& promise;
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    std::suspend_never initial_suspend() const noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return FinalAwaiter{*this}; }
+    void unhandled_exception() noexcept { failure = std::current_exception(); }
+
+    // Where control goes when the body ends: the awaiter, or nowhere.
+    std::coroutine_handle<> Finish() noexcept;
+    // Marks the failure received and rethrows it, if any.
+    void Observe();
+
+    std::coroutine_handle<> self;
+    std::coroutine_handle<> continuation;
+    // The task coroutine whose frame holds this task (awaiting it or combining
+    // it with others); followed up to the root to strand a whole sequence.
+    PromiseBase* owner = nullptr;
+    std::exception_ptr failure;
+    bool detached = false;
+    bool stranded = false;
+    bool observed = false;
+};
+
+template <typename T>
+struct TaskPromise : PromiseBase
+{
+    Task<T> get_return_object() noexcept;
+    template <typename U>
+    void return_value(U&& result);
+    T TakeResult();
+
+    std::optional<T> value;
+};
+
+template <>
+struct TaskPromise<void> : PromiseBase
+{
+    Task<void> get_return_object() noexcept;
+    void return_void() const noexcept {}
+    void TakeResult() { Observe(); }
+};
+
+template <typename T>
+struct TaskAwaiter
+{
+    std::coroutine_handle<TaskPromise<T>> task;
+
+    bool await_ready() const noexcept { return task.done(); }
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> awaiting) const noexcept;
+    T await_resume() const { return task.promise().TakeResult(); }
+};
+
+// What ~Task and Forget do with the frame (see the ownership rules above).
+void Release(PromiseBase& promise) noexcept;
+// Writes a failure that no awaiter received to the error log, unless it is
+// OperationCanceled.
+void ReportFailure(const std::exception_ptr& failure) noexcept;
+// Marks the sequence waiting at `waiting` as never to resume, up through its
+// owners. Returns the root frame when it owns itself and was not stranded
+// before: the caller destroys it. Returns null otherwise.
+std::coroutine_handle<> Strand(PromiseBase* waiting) noexcept;
+
+// Reads the running task's own promise: co_await CurrentPromise{}.
+struct CurrentPromise
+{
+    PromiseBase* promise = nullptr;
+    bool await_ready() const noexcept { return false; }
+    template <typename P>
+    bool await_suspend(std::coroutine_handle<P> running) noexcept;
+    PromiseBase* await_resume() const noexcept { return promise; }
+};
+
+struct TaskAccess
+{
+    template <typename T>
+    static PromiseBase* Promise(const Task<T>& task);
+};
+
+}  // namespace detail
 
 template <typename T>
 Task<T>& Task<T>::operator=(Task&& other) noexcept
@@ -240,11 +216,49 @@ Task<T> TaskPromise<T>::get_return_object() noexcept
     return Task<T>(coroutine);
 }
 
+template <typename T>
+template <typename U>
+void TaskPromise<T>::return_value(U&& result)
+{
+    value.emplace(std::forward<U>(result));
+}
+
+template <typename T>
+T TaskPromise<T>::TakeResult()
+{
+    Observe();
+    return std::move(*value);
+}
+
 inline Task<void> TaskPromise<void>::get_return_object() noexcept
 {
     auto coroutine = std::coroutine_handle<TaskPromise<void>>::from_promise(*this);
     self = coroutine;
     return Task<void>(coroutine);
+}
+
+template <typename T>
+template <typename P>
+void TaskAwaiter<T>::await_suspend(std::coroutine_handle<P> awaiting) const noexcept
+{
+    task.promise().continuation = awaiting;
+    if constexpr (std::is_base_of_v<PromiseBase, P>)
+    {
+        task.promise().owner = &awaiting.promise();
+    }
+}
+
+template <typename P>
+bool CurrentPromise::await_suspend(std::coroutine_handle<P> running) noexcept
+{
+    promise = &running.promise();
+    return false;
+}
+
+template <typename T>
+PromiseBase* TaskAccess::Promise(const Task<T>& task)
+{
+    return task.handle ? &task.handle.promise() : nullptr;
 }
 
 }  // namespace detail

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -108,6 +109,8 @@ TEST(Delay, FollowsGameTimeNotFrames)
     {
         frames.scheduler.Resume(0.0);
     }
+    // Nor does a broken clock end it.
+    frames.scheduler.Resume(std::nan(""));
     EXPECT_FALSE(ended);
     frames.scheduler.Resume(0.1);
     EXPECT_TRUE(ended);
