@@ -13,10 +13,12 @@ public:
     explicit AsyncFrames(double frameSeconds = 1.0 / 60.0) : step(frameSeconds) {}
 
     // One frame: its number goes up, then the async step runs at its time.
+    // The time is a running sum of steps, as a game clock keeps it.
     void Step()
     {
         ++frame;
-        scheduler.Resume(frame * step);
+        time += step;
+        scheduler.Resume(time);
     }
     void Step(int frames)
     {
@@ -29,6 +31,7 @@ public:
     AsyncScheduler scheduler;
     AsyncScheduler::CurrentScope current{&scheduler};
     double step;
+    double time = 0.0;
     int frame = 0;
 };
 

@@ -69,6 +69,7 @@ TEST(AsyncScheduler, BeginFrameMakesEarlierWorkOfTheFrameCountAsThisFrame)
     frames.scheduler.Resume(1.0 / 60.0);      // frame 1's async step
     EXPECT_EQ(endedIn, -1);
     frames.frame = 1;
+    frames.time = 1.0 / 60.0;
     frames.Step();
     EXPECT_EQ(endedIn, 2);
 }

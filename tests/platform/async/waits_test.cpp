@@ -70,13 +70,15 @@ TEST_P(DelayFrames, EndInTheFirstFrameThatReachesTheDelay)
 
 INSTANTIATE_TEST_SUITE_P(
     FixedSteps, DelayFrames,
-    ::testing::Values(DelayCase{1.0 / 60.0, 0, 1}, DelayCase{1.0 / 60.0, -5, 1},
-                      DelayCase{1.0 / 60.0, 1, 1}, DelayCase{1.0 / 60.0, 16, 1},
-                      DelayCase{1.0 / 60.0, 17, 2}, DelayCase{1.0 / 60.0, 100, 6},
-                      DelayCase{1.0 / 60.0, 400, 24}, DelayCase{1.0 / 60.0, 500, 30},
-                      DelayCase{1.0 / 60.0, 1000, 60}, DelayCase{1.0 / 60.0, 1500, 90},
-                      DelayCase{1.0 / 30.0, 100, 3}, DelayCase{1.0 / 30.0, 101, 4},
-                      DelayCase{0.1, 250, 3}));
+    ::testing::Values(
+        DelayCase{1.0 / 60.0, 0, 1}, DelayCase{1.0 / 60.0, -5, 1}, DelayCase{1.0 / 60.0, 1, 1},
+        DelayCase{1.0 / 60.0, 16, 1}, DelayCase{1.0 / 60.0, 17, 2}, DelayCase{1.0 / 60.0, 100, 6},
+        DelayCase{1.0 / 60.0, 400, 24}, DelayCase{1.0 / 60.0, 500, 30},
+        DelayCase{1.0 / 60.0, 1000, 60}, DelayCase{1.0 / 60.0, 1500, 90},
+        DelayCase{1.0 / 30.0, 100, 3}, DelayCase{1.0 / 30.0, 101, 4}, DelayCase{0.1, 250, 3},
+        // Steps kept in single precision, as frame times usually are.
+        DelayCase{double(1.0f / 60.0f), 100, 6}, DelayCase{double(1.0f / 60.0f), 1000, 60},
+        DelayCase{double(1.0f / 30.0f), 100, 3}, DelayCase{double(0.1f), 300, 3}));
 
 TEST(Delay, StartedOutsideTheAsyncStepCountsFromThatFrame)
 {
