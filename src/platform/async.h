@@ -7,7 +7,7 @@
 //         co_await ks::Delay(500, destroyed);   // ends quietly if cancelled
 //         ShowResult();
 //     }
-//     Win(DestroyToken()).Forget();
+//     Win(GetDestroyCancellationToken()).Forget();
 #pragma once
 
 #include "platform/async/cancellation.h"

@@ -3,7 +3,7 @@
 //
 //     ks::CompletionSource loaded;
 //     ...
-//     co_await loaded.Wait(DestroyToken());   // in a sequence
+//     co_await loaded.Wait(GetDestroyCancellationToken());   // in a sequence
 //     ...
 //     loaded.SetResult();                      // resumes the waiters, at once
 //

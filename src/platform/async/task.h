@@ -13,7 +13,7 @@
 //         int count = co_await CountDown(token);
 //         ...
 //     }
-//     Intro(DestroyToken()).Forget();   // runs on by itself
+//     Intro(GetDestroyCancellationToken()).Forget();   // runs on by itself
 //
 // Ownership. A task is awaited once, by the coroutine that holds it. Forget()
 // leaves it to run by itself: its frame then owns itself and is freed when

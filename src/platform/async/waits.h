@@ -2,10 +2,10 @@
 // AsyncScheduler (scheduler.h) in the frame's async step. Each returns a task,
 // so it can be awaited, combined (WhenAll, WhenAny) or forgotten.
 //
-//     co_await ks::Delay(500, DestroyToken());               // half a second
+//     co_await ks::Delay(500, GetDestroyCancellationToken());   // half a second
 //     co_await ks::WaitWhile([&] { return bike.z < startZ; });
 //     co_await ks::WaitUntil([&] { return !path.IsPlaying(); });
-//     co_await ks::WaitForCancellation(stopToken);           // ends when cancelled
+//     co_await ks::WaitForCancellation(stopToken);             // ends when cancelled
 //
 // A wait given a token ends with OperationCanceled when the token is
 // cancelled, synchronously inside Cancel(); a token cancelled already ends it
