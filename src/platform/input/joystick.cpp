@@ -36,7 +36,9 @@ void Joystick::Process(const InputSystem& input, bool pressedHere)
     const float pixels = handleRange * (area != nullptr ? area->ScaleFactor() : 1.0f);
     if (!restKnown && background)
     {
-        restPosition = background->Position();
+        // Kept in canvas units, so the base still rests in its place after
+        // the screen changes size.
+        restPosition = background->anchoredPosition;
         restKnown = true;
     }
     if (pressedHere)
@@ -57,9 +59,9 @@ void Joystick::Process(const InputSystem& input, bool pressedHere)
     if (!dragging)
     {
         direction = FallbackDirection(input.KeyboardDirection(), input.GamepadDirection());
-        if (restKnown)
+        if (restKnown && background)
         {
-            PlaceBase(restPosition);
+            background->anchoredPosition = restPosition;
         }
         PlaceHandle(direction * pixels);
     }

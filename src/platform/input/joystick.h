@@ -46,7 +46,7 @@ private:
 
     glm::vec2 direction{0.0f};
     glm::vec2 centre{0.0f};
-    glm::vec2 restPosition{0.0f};
+    glm::vec2 restPosition{0.0f};  // the base's anchored position at rest
     bool restKnown = false;
     bool dragging = false;
 };

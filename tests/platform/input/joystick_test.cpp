@@ -6,6 +6,7 @@
 
 #include "platform/input.h"
 #include "platform/interface.h"
+#include "platform/rendering/screen.h"
 #include "support/engine_fixture.h"
 
 namespace ks
@@ -105,6 +106,13 @@ TEST_F(JoystickTest, FloatsUnderTheThumbAndFollowsTheDrag)
     Frames(1);
     EXPECT_EQ(joystick->Direction(), glm::vec2(0.0f));
     EXPECT_EQ(joystick->background->Position(), rest) << "back where it rests";
+
+    // A taller screen: the rest place follows the layout, not the old pixels.
+    Screen::SetSize({540, 1200});
+    script.Press(5, {100, 100}).Release(6, {100, 100});
+    Frames(2);
+    EXPECT_EQ(joystick->background->Position(), glm::vec2(270, 300));
+    Screen::SetSize(Screen::DEFAULT_SIZE);
 }
 
 TEST_F(JoystickTest, PressesAboveTheAreaAreNotTheJoysticks)
