@@ -408,3 +408,50 @@ TEST(PhysicsWorldTest, TriggerPairsAgreeWithExactOverlaps)
 
 }  // namespace
 }  // namespace ks
+
+namespace ks
+{
+namespace
+{
+
+// Rays the world refuses, and the unlimited ray that reaches anything ahead.
+TEST(PhysicsWorldTest, DegenerateAndUnlimitedRays)
+{
+    PhysicsWorld world;
+    world.Add({.shape = MakeBox({}, {0, 0, 1000}, {2, 2, 2}), .isStatic = true});
+    struct Case
+    {
+        const char* name;
+        glm::vec3 origin;
+        glm::vec3 direction;
+        float maxDistance;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"unlimited", {0, 0, 0}, {0, 0, 1}, INF, true},
+        {"long enough", {0, 0, 0}, {0, 0, 3}, 999.0f, true},
+        {"zero length", {0, 0, 999}, {0, 0, 1}, 0.0f, false},
+        {"negative length", {0, 0, 0}, {0, 0, 1}, -5.0f, false},
+        {"NaN length", {0, 0, 0}, {0, 0, 1}, NAN, false},
+        {"zero direction", {0, 0, 0}, {0, 0, 0}, INF, false},
+        {"NaN direction", {0, 0, 0}, {NAN, 0, 1}, INF, false},
+        {"infinite direction", {0, 0, 0}, {0, 0, INF}, INF, false},
+        {"NaN origin", {NAN, 0, 0}, {0, 0, 1}, INF, false},
+    };
+    for (const Case& c : cases)
+    {
+        RaycastHit hit;
+        EXPECT_EQ(world.Raycast(c.origin, c.direction, c.maxDistance, {}, hit), c.hits) << c.name;
+        std::optional<RaycastHit> fan[1];
+        world.RaycastFan(c.origin, std::span(&c.direction, 1), c.maxDistance, {}, fan);
+        EXPECT_EQ(fan[0].has_value(), c.hits) << c.name << " (fan)";
+    }
+    std::vector<ColliderId> found{ColliderId{}};
+    world.OverlapSphere({0, 0, 1000}, NAN, {}, found);
+    EXPECT_TRUE(found.empty());
+    world.OverlapSphere({0, 0, 1000}, 0.0f, {}, found);
+    EXPECT_EQ(found.size(), 1u) << "a point inside counts";
+}
+
+}  // namespace
+}  // namespace ks
