@@ -5,7 +5,11 @@
 add_library(ks_warnings INTERFACE)
 target_compile_options(ks_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-  -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
+  -Wnon-virtual-dtor -Woverloaded-virtual -Werror
+  # GCC 12 at -O3 reports impossible overlaps inside std::string's own
+  # concatenation (a known false positive of its -Wrestrict); it would make
+  # every optimised build fail on ordinary string code.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
 # ks_module(NAME DIRS dir... [DEPS target...] [EXCLUDE regex])
 # A static library of every .cpp under the given folders.
