@@ -123,6 +123,29 @@ TEST(Cancellation, TokensAndRegistrationsOutliveTheirSource)
     registration.Dispose();
 }
 
+TEST(Cancellation, ReplacingASourceAbandonsTheOldOne)
+{
+    CancellationSource source;
+    CancellationToken old = source.Token();
+    bool abandoned = false;
+    auto watch = [&]() -> Task<>
+    {
+        try
+        {
+            co_await WaitForCancellation(old);
+        }
+        catch (const OperationCanceled&)
+        {
+            abandoned = true;
+        }
+    };
+    Task<> watching = watch();
+    source = CancellationSource();
+    EXPECT_TRUE(abandoned);
+    EXPECT_FALSE(old.IsCancellationRequested());
+    EXPECT_FALSE(source.IsCancellationRequested());
+}
+
 TEST(Cancellation, ContinuationMayCancelAgainOrStartNewWaits)
 {
     AsyncFrames frames;

@@ -104,6 +104,37 @@ TEST(AsyncScheduler, CancellingALaterWaitFromAContinuationSkipsIt)
     EXPECT_EQ(frames.scheduler.PendingCount(), 0u);
 }
 
+TEST(AsyncScheduler, AConditionThatCancelsItsOwnWaitEndsItOnce)
+{
+    AsyncFrames frames;
+    CancellationSource source;
+    int cancelledCount = 0;
+    int resumedCount = 0;
+    auto sequence = [&]() -> Task<>
+    {
+        try
+        {
+            co_await WaitUntil(
+                [&]
+                {
+                    source.Cancel();
+                    return true;
+                },
+                source.Token());
+            ++resumedCount;
+        }
+        catch (const OperationCanceled&)
+        {
+            ++cancelledCount;
+        }
+    };
+    Task<> task = sequence();
+    frames.Step(2);
+    EXPECT_EQ(cancelledCount, 1);
+    EXPECT_EQ(resumedCount, 0);
+    EXPECT_TRUE(task.IsCompleted());
+}
+
 TEST(AsyncScheduler, CurrentFollowsTheInnermostScope)
 {
     EXPECT_EQ(AsyncScheduler::Current(), nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -153,6 +154,22 @@ TEST(Task, DroppedPendingTaskRunsOnAndFreesItsFrame)
     frames.Step(3);
     EXPECT_TRUE(finished);
     EXPECT_EQ(live, 0);
+}
+
+TEST(Task, MoveOnlyResultsAreHandedOver)
+{
+    AsyncFrames frames;
+    auto make = []() -> Task<std::unique_ptr<int>>
+    {
+        co_await Delay(0);
+        co_return std::make_unique<int>(42);
+    };
+    std::unique_ptr<int> received;
+    auto take = [&]() -> Task<> { received = co_await make(); };
+    Task<> task = take();
+    frames.Step();
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(*received, 42);
 }
 
 TEST(Task, EmptyTaskIsCompletedAndAwaitingItFails)
