@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/test_scene.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/engine.h"
+#include "platform/engine/validate.h"
 #include "platform/input.h"
 #include "platform/rendering.h"
 #include "platform/storage/data_directory.h"
@@ -133,8 +136,24 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
 
 }  // namespace
 
+int Validate()
+{
+    const std::vector<std::string> faults = ks::ValidateAssets(KICKSTAND_ASSETS_DIR);
+    for (const std::string& fault : faults)
+    {
+        std::fprintf(stderr, "%s\n", fault.c_str());
+    }
+    std::printf("kickstand: %zu fault%s in %s\n", faults.size(), faults.size() == 1 ? "" : "s",
+                KICKSTAND_ASSETS_DIR);
+    return faults.empty() ? 0 : 1;
+}
+
 int Run(const Options& options)
 {
+    if (options.validate)
+    {
+        return Validate();
+    }
     // Progress lives in the preference store; leaving by any path below
     // flushes it (the store's destructor waits for the last write too).
     ks::PreferenceStore store(options.dataDir.empty() ? ks::DefaultDataDirectory()
