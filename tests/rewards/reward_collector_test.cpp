@@ -1,0 +1,76 @@
+#include "rewards/reward_collector.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/async/waits.h"
+#include "rewards/reward_test_scene.h"
+#include "support/engine_fixture.h"
+
+namespace
+{
+
+using RewardSystem::CoinsReward;
+
+// Scores one reward per pass and takes 100 ms over it, writing when each
+// pass starts and ends, so that overlapping runs would show.
+class SlowCounter : public RewardSystem::RewardCollector
+{
+public:
+    std::vector<std::string> trace;
+
+    ks::Task<> UpdateScore() override
+    {
+        const auto reward = std::dynamic_pointer_cast<CoinsReward>(receivedQueue.front());
+        receivedQueue.pop_front();
+        const std::string count = std::to_string(reward->Count);
+        trace.push_back("start " + count);
+        co_await ks::Delay(100);
+        trace.push_back("end " + count);
+    }
+};
+
+// Takes nothing off the queue, as the base collector does.
+class IdleCounter : public RewardSystem::RewardCollector
+{
+};
+
+class RewardCollectorTest : public ks::testing::EngineFixture
+{
+protected:
+    rewards_test::RewardScene scene;
+};
+
+TEST_F(RewardCollectorTest, RewardsArrivingTogetherAreScoredOneRunAtATimeInArrivalOrder)
+{
+    auto& counter = scene.AddCollector<SlowCounter>("Counter");
+    counter.GetRewardFrom(std::make_shared<CoinsReward>(1), {0, 0, 5});
+    counter.GetRewardFrom(std::make_shared<CoinsReward>(2), {1, 0, 5});
+    EXPECT_EQ(scene.container->GetTransform().ChildCount(), 2u)
+        << "two icons fly: the pool grew by one";
+
+    Frames(60);  // both arrive at 0.7 s
+    counter.GetRewardFrom(std::make_shared<CoinsReward>(3), {0, 0, 5});
+    Frames(60);
+    EXPECT_EQ(counter.trace, (std::vector<std::string>{"start 1", "end 1", "start 2", "end 2",
+                                                        "start 3", "end 3"}));
+    EXPECT_EQ(scene.container->GetTransform().ChildCount(), 2u) << "a returned icon is reused";
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_FALSE(scene.container->GetTransform().GetChild(i).GetObject().ActiveSelf())
+            << "icons come back deactivated";
+    }
+}
+
+TEST_F(RewardCollectorTest, ACounterThatScoresNothingStopsItsRunWithAnError)
+{
+    auto& counter = scene.AddCollector<IdleCounter>("Idle");
+    counter.GetRewardFrom(std::make_shared<CoinsReward>(1), {0, 0, 5});
+    Frames(50);
+    EXPECT_EQ(log.Texts(ks::LogChannel::Error),
+              std::vector<std::string>{"Reward collector \"Idle\" scored none of its 1 queued rewards"});
+}
+
+}  // namespace
