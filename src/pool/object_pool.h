@@ -206,9 +206,8 @@ void ObjectPool<T>::PushAll()
         const bool seenBefore =
             std::find(owned.begin(), owned.begin() + static_cast<std::ptrdiff_t>(i), obj) !=
             owned.begin() + static_cast<std::ptrdiff_t>(i);
-        const bool available =
-            std::find(_inactiveObjects.begin(), _inactiveObjects.end(), obj) !=
-            _inactiveObjects.end();
+        const bool available = std::find(_inactiveObjects.begin(), _inactiveObjects.end(), obj) !=
+                               _inactiveObjects.end();
         if (!seenBefore && !available)
         {
             Push(obj.Get());

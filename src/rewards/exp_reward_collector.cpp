@@ -57,8 +57,8 @@ ks::Task<> ExpRewardCollector::ShowNextLevel()
 {
     isNewLevelUpdated = false;
     const ks::CancellationToken untilDestroyed = GetDestroyCancellationToken();
-    UpdateForNewLevel(
-        ks::WaitUntil([this] { return !fillLine || fillLine->FillAmount() >= 1.0f; }, untilDestroyed))
+    UpdateForNewLevel(ks::WaitUntil([this] { return !fillLine || fillLine->FillAmount() >= 1.0f; },
+                                    untilDestroyed))
         .Forget();
     co_await ks::WaitUntil([this] { return isNewLevelUpdated; }, untilDestroyed);
 }
@@ -120,8 +120,7 @@ void Describe(ks::Fields<ExpRewardCollector>& f)
 
 namespace
 {
-const ks::ComponentType<ExpRewardCollector> EXP_REWARD_COLLECTOR_COMPONENT(
-    "ExpRewardCollector");
+const ks::ComponentType<ExpRewardCollector> EXP_REWARD_COLLECTOR_COMPONENT("ExpRewardCollector");
 }
 
 }  // namespace RewardSystem

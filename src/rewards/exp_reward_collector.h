@@ -29,11 +29,11 @@ public:
     static constexpr int LEVEL_UP_MILLISECONDS = 600;
     static constexpr int EXP_PER_LEVEL = 10;
 
-    ks::Ref<ks::Image> tempLine;     // the target fill
-    ks::Ref<ks::Image> fillLine;     // the displayed fill
+    ks::Ref<ks::Image> tempLine;  // the target fill
+    ks::Ref<ks::Image> fillLine;  // the displayed fill
     ks::Ref<ks::Text> levelLabel;
-    float fillGap = 0.0f;            // seconds before the displayed fill moves
-    float fillSpeed = 1.0f;          // fill units per second
+    float fillGap = 0.0f;           // seconds before the displayed fill moves
+    float fillSpeed = 1.0f;         // fill units per second
     ks::Ref<UI::UIActivator> temp;  // shown when a new level is reached
 
     // Shows a level and the fill currentExp / maxExp.

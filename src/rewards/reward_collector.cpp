@@ -29,7 +29,8 @@ ks::Task<> RewardCollector::Fly(std::shared_ptr<RewardBase> reward, glm::vec3 wo
     {
         if (!destination)
         {
-            ks::Debug::LogError("Reward collector \"" + GetObject().Name() + "\" has no destination");
+            ks::Debug::LogError("Reward collector \"" + GetObject().Name() +
+                                "\" has no destination");
         }
         co_return;
     }

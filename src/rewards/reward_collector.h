@@ -12,9 +12,8 @@
 #pragma once
 
 #include <deque>
-#include <memory>
-
 #include <glm/vec3.hpp>
+#include <memory>
 
 #include "platform/async/task.h"
 #include "platform/engine/component.h"
@@ -32,9 +31,9 @@ namespace RewardSystem
 class RewardCollector : public ks::Component
 {
 public:
-    ks::Template rewardItemTemplate;               // the flying icon (its root: a RewardItem)
-    ks::Ref<ks::RectTransform> container;          // parent of the pooled icons
-    ks::Ref<ks::RectTransform> destination;        // the counter's icon they fly to
+    ks::Template rewardItemTemplate;         // the flying icon (its root: a RewardItem)
+    ks::Ref<ks::RectTransform> container;    // parent of the pooled icons
+    ks::Ref<ks::RectTransform> destination;  // the counter's icon they fly to
 
     // Starts the reward's flight from worldPosition and returns at once.
     void GetRewardFrom(std::shared_ptr<RewardBase> reward, glm::vec3 worldPosition);

@@ -26,7 +26,7 @@ namespace RewardSystem
 class RewardItem : public ks::Component
 {
 public:
-    ks::Ref<UI::UIActivator> activator;          // the icon's show animation
+    ks::Ref<UI::UIActivator> activator;            // the icon's show animation
     ks::Ref<UI::ToWorldAttacher> toWorldAttacher;  // pins the icon over a world point
 
     // How long the icon hovers over the pickup point, and how long it then

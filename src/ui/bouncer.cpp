@@ -37,11 +37,12 @@ ks::Task<> Bouncer::ShowAnimation()
     // starting each show from the rest scale keeps an interrupted swell from
     // leaving the element bigger for good.
     rect.GetTransform().SetLocalScale(*defaultScale);
-    sequence.Insert(0.0f, ks::AnchorTo(rect, *defaultAnchorPosition, tuning.MoveTime)
-                              .SetEase(tuning.MoveCurve));
-    sequence.Insert(0.0f, ks::ScaleTo(rect.GetTransform(), *defaultScale * SWELL_SCALE,
-                                      tuning.ScaleTime)
-                              .SetEase(tuning.ScaleCurve));
+    sequence.Insert(
+        0.0f,
+        ks::AnchorTo(rect, *defaultAnchorPosition, tuning.MoveTime).SetEase(tuning.MoveCurve));
+    sequence.Insert(0.0f,
+                    ks::ScaleTo(rect.GetTransform(), *defaultScale * SWELL_SCALE, tuning.ScaleTime)
+                        .SetEase(tuning.ScaleCurve));
     co_await sequence.Completion();
 }
 

@@ -12,10 +12,9 @@
 // bouncer's own RectTransform; it is chosen when the component awakes.
 #pragma once
 
-#include <optional>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "platform/engine/resources.h"
 #include "platform/interface/rect_transform.h"

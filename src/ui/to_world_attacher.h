@@ -13,9 +13,8 @@
 // it stays where it is; a point behind the camera is projected as it comes.
 #pragma once
 
-#include <optional>
-
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "platform/engine/component.h"
 #include "platform/engine/field.h"

@@ -78,9 +78,13 @@ ks::Task<> UIActivator::HideAnimation()
     co_return;
 }
 
-void UIActivator::ImmediateStopShowAnimation(bool) {}
+void UIActivator::ImmediateStopShowAnimation(bool)
+{
+}
 
-void UIActivator::ImmediateStopHideAnimation(bool) {}
+void UIActivator::ImmediateStopHideAnimation(bool)
+{
+}
 
 void UIActivator::OnDestroy()
 {
@@ -104,8 +108,7 @@ void UIActivator::ActivateCancellationToken()
     }
 }
 
-ks::Task<bool> UIActivator::WaitForParts(std::vector<ks::Task<>> parts,
-                                         ks::CancellationToken token)
+ks::Task<bool> UIActivator::WaitForParts(std::vector<ks::Task<>> parts, ks::CancellationToken token)
 {
     const int first =
         co_await ks::WhenAny(ks::WhenAll(std::move(parts)), ks::WaitForCancellation(token));

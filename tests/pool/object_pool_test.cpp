@@ -87,7 +87,7 @@ TEST_F(ObjectPoolTest, PushKeepsTheLocalPoseUnderTheParent)
 struct ShrinkCase
 {
     const char* name;
-    int handedOut;      // of a pool of 4, popped in order
+    int handedOut;  // of a pool of 4, popped in order
     int newCapacity;
     std::vector<int> survivors;  // indices of the popped order that remain
 };
@@ -125,13 +125,12 @@ TEST_P(ObjectPoolShrinkTest, RemovesAvailableObjectsFirstThenTheOldestHandedOut)
     EXPECT_EQ(LiveCopies(), static_cast<int>(c.survivors.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Capacities, ObjectPoolShrinkTest,
-    ::testing::Values(ShrinkCase{"AvailableOldestReturnedFirst", 1, 2, {0, 3}},
-                      ShrinkCase{"ThenHandedOutOldestOwnedFirst", 3, 1, {2}},
-                      ShrinkCase{"NegativeActsAsZero", 2, -5, {}},
-                      ShrinkCase{"Unchanged", 2, 4, {0, 1, 2, 3}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Capacities, ObjectPoolShrinkTest,
+                         ::testing::Values(ShrinkCase{"AvailableOldestReturnedFirst", 1, 2, {0, 3}},
+                                           ShrinkCase{"ThenHandedOutOldestOwnedFirst", 3, 1, {2}},
+                                           ShrinkCase{"NegativeActsAsZero", 2, -5, {}},
+                                           ShrinkCase{"Unchanged", 2, 4, {0, 1, 2, 3}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ObjectPoolTest, ClearDestroysEveryOwnedObject)
 {

@@ -46,8 +46,9 @@ TEST_F(CoinsRewardCollectorTest, SkipsWhatIsNotCoinsWithAnError)
     coins.GetRewardFrom(std::make_shared<CoinsReward>(2), {0, 0, 4});
     Frames(45);
     EXPECT_EQ(coins.CurrentCoins(), 2);
-    EXPECT_EQ(log.Texts(ks::LogChannel::Error),
-              std::vector<std::string>{"Coin counter \"Coins\" was handed a reward that is not coins"});
+    EXPECT_EQ(
+        log.Texts(ks::LogChannel::Error),
+        std::vector<std::string>{"Coin counter \"Coins\" was handed a reward that is not coins"});
 }
 
 }  // namespace

@@ -17,9 +17,12 @@ protected:
     ExpRewardCollectorTest() : bar(scene.AddCollector<ExpRewardCollector>("Exp Bar"))
     {
         ks::Transform& at = bar.GetTransform();
-        bar.tempLine = &ks::SceneObject::Create({.name = "Temp", .parent = &at}).AddComponent<ks::Image>();
-        bar.fillLine = &ks::SceneObject::Create({.name = "Fill", .parent = &at}).AddComponent<ks::Image>();
-        bar.levelLabel = &ks::SceneObject::Create({.name = "Level", .parent = &at}).AddComponent<ks::Text>();
+        bar.tempLine =
+            &ks::SceneObject::Create({.name = "Temp", .parent = &at}).AddComponent<ks::Image>();
+        bar.fillLine =
+            &ks::SceneObject::Create({.name = "Fill", .parent = &at}).AddComponent<ks::Image>();
+        bar.levelLabel =
+            &ks::SceneObject::Create({.name = "Level", .parent = &at}).AddComponent<ks::Text>();
         levelUp = &ks::SceneObject::Create({.name = "Level Up", .parent = &at, .active = false})
                        .AddComponent<UI::UIActivator>();
         bar.temp = levelUp;
@@ -127,7 +130,7 @@ TEST_F(ExpRewardCollectorTest, OverflowCarriesThroughAsManyLevelsAsItFills)
 TEST_F(ExpRewardCollectorTest, ARewardArrivingDuringTheLevelUpIsScoredAfterTheSwitch)
 {
     bar.Set(1, 6, 10);
-    Earn(4);                                                    // fills level 1
+    Earn(4);                                                       // fills level 1
     bar.GetRewardFrom(std::make_shared<ExpReward>(3), {0, 0, 4});  // arrives before the switch
     Frames(3);
     EXPECT_EQ(bar.CurrentLevel(), 1);

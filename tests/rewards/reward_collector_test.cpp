@@ -55,7 +55,7 @@ TEST_F(RewardCollectorTest, RewardsArrivingTogetherAreScoredOneRunAtATimeInArriv
     counter.GetRewardFrom(std::make_shared<CoinsReward>(3), {0, 0, 5});
     Frames(60);
     EXPECT_EQ(counter.trace, (std::vector<std::string>{"start 1", "end 1", "start 2", "end 2",
-                                                        "start 3", "end 3"}));
+                                                       "start 3", "end 3"}));
     EXPECT_EQ(scene.container->GetTransform().ChildCount(), 2u) << "a returned icon is reused";
     for (std::size_t i = 0; i < 2; ++i)
     {
@@ -69,8 +69,9 @@ TEST_F(RewardCollectorTest, ACounterThatScoresNothingStopsItsRunWithAnError)
     auto& counter = scene.AddCollector<IdleCounter>("Idle");
     counter.GetRewardFrom(std::make_shared<CoinsReward>(1), {0, 0, 5});
     Frames(50);
-    EXPECT_EQ(log.Texts(ks::LogChannel::Error),
-              std::vector<std::string>{"Reward collector \"Idle\" scored none of its 1 queued rewards"});
+    EXPECT_EQ(
+        log.Texts(ks::LogChannel::Error),
+        std::vector<std::string>{"Reward collector \"Idle\" scored none of its 1 queued rewards"});
 }
 
 }  // namespace

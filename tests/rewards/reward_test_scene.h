@@ -41,8 +41,9 @@ struct RewardScene
         ks::SceneObject& canvasObject = ks::SceneObject::Create("Canvas");
         canvasObject.AddComponent<ks::Canvas>();
         canvasObject.AddComponent<ks::RectTransform>();
-        container = &ks::SceneObject::Create({.name = "Icons", .parent = &canvasObject.GetTransform()})
-                         .AddComponent<ks::RectTransform>();
+        container =
+            &ks::SceneObject::Create({.name = "Icons", .parent = &canvasObject.GetTransform()})
+                 .AddComponent<ks::RectTransform>();
         destination =
             &ks::SceneObject::Create({.name = "Counter", .parent = &canvasObject.GetTransform()})
                  .AddComponent<ks::RectTransform>();

@@ -19,10 +19,12 @@ protected:
         SceneObject& canvas = SceneObject::Create("Canvas");
         canvas.AddComponent<ks::Canvas>();
         canvas.AddComponent<ks::RectTransform>();
-        SceneObject& track = SceneObject::Create({.name = "Track", .parent = &canvas.GetTransform()});
+        SceneObject& track =
+            SceneObject::Create({.name = "Track", .parent = &canvas.GetTransform()});
         track.AddComponent<ks::RectTransform>().sizeDelta = {300, 40};
         fill = &track.AddComponent<ks::Image>();
-        SceneObject& pointer = SceneObject::Create({.name = "Pointer", .parent = &track.GetTransform()});
+        SceneObject& pointer =
+            SceneObject::Create({.name = "Pointer", .parent = &track.GetTransform()});
         rect = &pointer.AddComponent<ks::RectTransform>();
         rect->anchoredPosition = {0, 25};
         label = &pointer.AddComponent<ks::Text>();
@@ -44,8 +46,8 @@ TEST_F(BarPointerTest, RidesTheFillAndPrintsWholePercentsRoundedDown)
         float fill;
         float x;
         const char* text;
-    } cases[] = {{0.5f, 150.0f, "50%"}, {0.999f, 299.7f, "99%"}, {1.0f, 300.0f, "100%"},
-                 {0.0f, 0.0f, "0%"}};
+    } cases[] = {
+        {0.5f, 150.0f, "50%"}, {0.999f, 299.7f, "99%"}, {1.0f, 300.0f, "100%"}, {0.0f, 0.0f, "0%"}};
     for (const auto& c : cases)
     {
         fill->SetFillAmount(c.fill);
@@ -60,7 +62,8 @@ TEST_F(BarPointerTest, ReadsTheWidthAndFormatOnceBeforeTheFirstFrame)
 {
     fill->SetFillAmount(0.5f);
     Frames(1);
-    rect->GetTransform().Parent()->GetObject().GetComponent<ks::RectTransform>()->sizeDelta = {600, 40};
+    rect->GetTransform().Parent()->GetObject().GetComponent<ks::RectTransform>()->sizeDelta = {600,
+                                                                                               40};
     fill->SetFillAmount(0.75f);
     Frames(1);
     EXPECT_NEAR(rect->anchoredPosition.x, 225.0f, 1e-3f) << "the first width is kept";

@@ -36,7 +36,8 @@ protected:
         rect->anchoredPosition = {40, 300};
         bouncer = &element.AddComponent<Bouncer>();
         std::string error;
-        bouncer->settings.Set("Pop.asset", ks::Resources::Load<UI::BouncersSettings>("Pop.asset", &error));
+        bouncer->settings.Set("Pop.asset",
+                              ks::Resources::Load<UI::BouncersSettings>("Pop.asset", &error));
         ASSERT_TRUE(bouncer->settings) << error;
     }
     void TearDown() override

@@ -23,7 +23,8 @@ protected:
         SceneObject& canvas = SceneObject::Create("Canvas");
         canvas.AddComponent<ks::Canvas>();
         canvas.AddComponent<ks::RectTransform>();
-        SceneObject& marker = SceneObject::Create({.name = "Marker", .parent = &canvas.GetTransform()});
+        SceneObject& marker =
+            SceneObject::Create({.name = "Marker", .parent = &canvas.GetTransform()});
         rect = &marker.AddComponent<ks::RectTransform>();
         attacher = &marker.AddComponent<UI::ToWorldAttacher>();
     }
