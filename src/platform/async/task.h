@@ -28,9 +28,12 @@
 // OperationCanceled ends quietly. A failure that an awaiter received is the
 // awaiter's to handle and is not logged.
 //
-// A sequence whose wait can never end (its scheduler shut down, its
-// completion source gone) is stranded: it never resumes, and its frames are
-// freed, without running any more of its body, when their owners let go.
+// A sequence whose wait was dropped (its scheduler shut down) is stranded: it
+// never resumes, and its frames are freed, without running any more of its
+// body, when their owners let go.
+//
+// Parameters are copied into the frame; a coroutine lambda's captures are
+// not: they live in the closure, which must outlive the sequence.
 #pragma once
 
 #include <coroutine>
