@@ -17,7 +17,8 @@ const char* const USAGE =
     "  --data-dir DIR     keep progress in DIR\n"
     "  --screenshot FILE  render offscreen and write the last frame to FILE (PNG)\n"
     "  --validate         load every asset and report every fault\n"
-    "  --dev              a development run\n";
+    "  --dev              a development run\n"
+    "  --demo NAME        play a demo scene instead: rewards\n";
 
 namespace
 {
@@ -93,6 +94,20 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
                 return false;
             }
             (arg == "--data-dir" ? options.dataDir : options.screenshot) = value;
+        }
+        else if (arg == "--demo")
+        {
+            const char* value = needValue();
+            if (value == nullptr)
+            {
+                return false;
+            }
+            if (std::string_view(value) != "rewards")
+            {
+                error = "--demo knows rewards, not \"" + std::string(value) + "\"";
+                return false;
+            }
+            options.demo = value;
         }
         else
         {

@@ -19,6 +19,7 @@ struct Options
     int level = -1;
     std::string dataDir;
     std::string screenshot;
+    std::string demo;  // empty: the render test scene; "rewards": the rewards demo
 };
 
 extern const char* const USAGE;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/rewards_demo.h"
 #include "app/test_scene.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
@@ -41,10 +42,21 @@ struct Session
         inputStep = std::make_unique<ks::InputFrameStep>(engine, input,
                                                          options.autoplay ? &script : nullptr);
         renderer = std::make_unique<ks::SceneRenderer>(engine, backend);
-        BuildRenderTestScene();
-        if (options.autoplay)
+        if (options.demo == "rewards")
         {
-            ScriptCircling(frames);
+            LoadRewardsDemo(engine);
+            if (options.autoplay)
+            {
+                ScriptLootPresses(frames);
+            }
+        }
+        else
+        {
+            BuildRenderTestScene();
+            if (options.autoplay)
+            {
+                ScriptCircling(frames);
+            }
         }
     }
 
@@ -60,6 +72,19 @@ struct Session
             const float a = static_cast<float>(f) * 0.02f;
             script.Move(static_cast<std::uint64_t>(f),
                         base + glm::vec2(std::cos(a), std::sin(a)) * 60.0f);
+        }
+    }
+
+    // The bot of the rewards demo: Space every four seconds from frame 20, so
+    // a screenshot at frame 50 catches the first icons in flight and the
+    // second press shows a level-up.
+    void ScriptLootPresses(int frames)
+    {
+        const int last = frames < 0 ? 60 * 60 * 10 : frames;
+        for (int f = 20; f <= last; f += 240)
+        {
+            script.HoldKey(ks::Key::Space, static_cast<std::uint64_t>(f),
+                           static_cast<std::uint64_t>(f));
         }
     }
 };

@@ -20,7 +20,7 @@ TEST(CommandLineTest, ReadsEveryFlagWithItsValue)
     Options o;
     std::string error;
     ASSERT_TRUE(Parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--level", "3", "--data-dir", "/tmp/d",
-                       "--autoplay", "--dev", "--validate"},
+                       "--autoplay", "--dev", "--validate", "--demo", "rewards"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -29,6 +29,7 @@ TEST(CommandLineTest, ReadsEveryFlagWithItsValue)
     EXPECT_EQ(o.level, 3);
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_TRUE(o.autoplay && o.dev && o.validate);
+    EXPECT_EQ(o.demo, "rewards");
     EXPECT_FALSE(o.version || o.help);
 }
 
@@ -41,6 +42,7 @@ TEST(CommandLineTest, BadCommandLinesAreNamedNotGuessed)
         {{"--level", "2x"}, "--level needs a whole number of 0 or more, not \"2x\""},
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--fullscreen"}, "unknown option --fullscreen"},
+        {{"--demo", "coins"}, "--demo knows rewards, not \"coins\""},
     };
     for (const auto& [args, message] : cases)
     {
