@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/component_registry.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/physics_scene.h"
 
@@ -70,5 +71,8 @@ void Describe(Fields<CharacterController>& f)
     f.Field("radius", &CharacterController::radius, {.min = 0.0});
     f.Field("height", &CharacterController::height, {.min = 0.0});
 }
+
+static const ComponentType<CharacterController> CHARACTER_CONTROLLER_COMPONENT(
+    "CharacterController");
 
 }  // namespace ks

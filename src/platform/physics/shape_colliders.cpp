@@ -1,5 +1,6 @@
 #include "platform/physics/shape_colliders.h"
 
+#include "platform/engine/component_registry.h"
 #include "platform/engine/transform.h"
 
 namespace ks
@@ -95,5 +96,9 @@ void Describe(Fields<CapsuleCollider>& f)
     f.Field("height", &CapsuleCollider::height, {.min = 0.0});
     f.Field("direction", &CapsuleCollider::direction);
 }
+
+static const ComponentType<BoxCollider> BOX_COLLIDER_COMPONENT("BoxCollider");
+static const ComponentType<SphereCollider> SPHERE_COLLIDER_COMPONENT("SphereCollider");
+static const ComponentType<CapsuleCollider> CAPSULE_COLLIDER_COMPONENT("CapsuleCollider");
 
 }  // namespace ks

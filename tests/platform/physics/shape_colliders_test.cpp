@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine/component_registry.h"
 #include "platform/engine/json_value.h"
 #include "platform/physics.h"
 #include "support/engine_fixture.h"
@@ -79,6 +80,28 @@ TEST_F(ShapeCollidersTest, SceneFieldsReadByTheirNames)
     catch (const DataError& error)
     {
         EXPECT_NE(std::string(error.what()).find("radius"), std::string::npos) << error.what();
+    }
+}
+
+// Scene files name the colliders by their class names and read the same
+// fields through the registry.
+TEST_F(ShapeCollidersTest, CollidersAreRegisteredForSceneFiles)
+{
+    for (const char* name :
+         {"BoxCollider", "SphereCollider", "CapsuleCollider", "CharacterController"})
+    {
+        const ComponentRegistry::Entry* entry = ComponentRegistry::Find(name);
+        ASSERT_NE(entry, nullptr) << name;
+        std::unique_ptr<Component> made = entry->make();
+        EXPECT_NE(dynamic_cast<Collider*>(made.get()), nullptr) << name;
+        const TypeDescription* description = entry->description();
+        std::vector<std::string> fields;
+        for (const FieldInfo& field : description->FieldList())
+        {
+            fields.push_back(field.name);
+        }
+        EXPECT_EQ(fields.front(), "isTrigger") << name;
+        EXPECT_NE(std::find(fields.begin(), fields.end(), "center"), fields.end()) << name;
     }
 }
 
