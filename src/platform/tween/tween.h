@@ -1,7 +1,7 @@
 // Tween: a weak handle to one running tween (or sequence), made by the tween
 // manager or by the tween factories. Settings chain; controls act at once.
 //
-//     ks::Tween t = manager.To(getX, setX, 10.0f, 2.0f)
+//     ks::Tween t = ks::MoveTo(transform, {0, 0, 10}, 2.0f)
 //                       .SetDelay(0.5f)
 //                       .SetEase(ks::Ease::Linear)
 //                       .SetLoops(2, ks::LoopType::Yoyo)
