@@ -548,7 +548,8 @@ void TweenManager::Insert(uint32_t sequence, float time, Tween child)
         inner->duration = inner->speed;
         inner->speedBased = false;
     }
-    updated.erase(std::remove(updated.begin(), updated.end(), child.index), updated.end());
+    // It stays in `updated` (the frame skips tweens with a parent): this may
+    // run inside the frame's walk of that list, which must not shift.
     Record& outer = records[sequence];
     auto& driver = static_cast<SequenceDriver&>(*outer.driver);
     driver.Add(child.index, child.generation, time);

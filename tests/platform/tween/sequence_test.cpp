@@ -154,5 +154,30 @@ TEST_F(SequenceTest, EmptySequenceCompletesAtOnceAndAnInsertedTweenCannotLeave)
     EXPECT_FLOAT_EQ(a, 1.0f);
 }
 
+TEST_F(SequenceTest, AHandlerMayBuildASequenceDuringTheFrame)
+{
+    // Inserting pulls tweens out of the frame's own walk while it runs.
+    std::vector<Tween> made;
+    Sequence built;
+    Move(a, 1.0f, 0.1f)
+        .OnComplete(
+            [&]
+            {
+                built = tweens.NewSequence();
+                built.Insert(0.0f, made[0]).Insert(0.5f, made[1]);
+            });
+    made.push_back(Move(b, 4.0f, 0.5f));
+    made.push_back(Move(b, 8.0f, 0.5f));
+    tweens.Advance(0.1f);  // once inserted, the walk passes them by
+    EXPECT_FLOAT_EQ(b, 0.0f);
+    for (int i = 0; i < 10; ++i)
+    {
+        tweens.Advance(0.1f);
+    }
+    EXPECT_FLOAT_EQ(b, 8.0f);
+    EXPECT_FALSE(built.IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
 }  // namespace
 }  // namespace ks
