@@ -1,0 +1,331 @@
+#include "actors/field_of_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
+#include "platform/physics/physics_queries.h"
+
+namespace
+{
+
+constexpr float DEG_TO_RAD = 0.017453292f;
+constexpr ks::Color DEBUG_RAY_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
+
+glm::vec3 Direction(float degrees)
+{
+    const float radians = degrees * DEG_TO_RAD;
+    return {std::sin(radians), 0.0f, std::cos(radians)};
+}
+
+// The 3D angle between two directions, degrees, 0..180.
+float AngleBetween(glm::vec3 a, glm::vec3 b)
+{
+    const float lengths = glm::length(a) * glm::length(b);
+    if (!(lengths > 0.0f))
+    {
+        return 0.0f;
+    }
+    return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / lengths, -1.0f, 1.0f)));
+}
+
+IHideable* HideableOf(const ks::Collider& collider)
+{
+    return collider.GetObject().GetComponent<IHideable>();
+}
+
+}  // namespace
+
+glm::vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool IsAngleGlobal) const
+{
+    if (!IsAngleGlobal)
+    {
+        angleInDegrees += GetTransform().EulerAngles().y;
+    }
+    return Direction(angleInDegrees);
+}
+
+ViewCastInfo FieldOfView::ViewCast(float globalAngle, float radius) const
+{
+    const glm::vec3 origin = GetTransform().Position();
+    const glm::vec3 dir = Direction(globalAngle);
+    ks::Physics::DrawLine(origin, origin + dir * radius, DEBUG_RAY_COLOR);
+    ks::RaycastHit hit;
+    if (ks::Physics::Raycast(origin, dir, hit, radius, {.mask = obstacleMask}))
+    {
+        return {true, hit.point, hit.distance, globalAngle};
+    }
+    return {false, origin + dir * radius, radius, globalAngle};
+}
+
+bool FieldOfView::IsEdge(const ViewCastInfo& previous, const ViewCastInfo& next) const
+{
+    return previous.hit != next.hit ||
+           (previous.hit && next.hit &&
+            std::abs(previous.distance - next.distance) > edgeDstThreshold);
+}
+
+EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast,
+                               float radius) const
+{
+    float minAngle = minViewCast.angle;
+    float maxAngle = maxViewCast.angle;
+    glm::vec3 minPoint{0.0f};
+    glm::vec3 maxPoint{0.0f};
+    for (int i = 0; i < edgeResolveIterations; ++i)
+    {
+        const float angle = (minAngle + maxAngle) / 2.0f;
+        const ViewCastInfo cast = ViewCast(angle, radius);
+        // Always measured against the ray passed in: a slanted wall would
+        // otherwise walk the bisection along itself.
+        const bool onMinSide = cast.hit == minViewCast.hit &&
+                               !(std::abs(minViewCast.distance - cast.distance) > edgeDstThreshold);
+        if (onMinSide)
+        {
+            minAngle = angle;
+            minPoint = cast.point;
+        }
+        else
+        {
+            maxAngle = angle;
+            maxPoint = cast.point;
+        }
+    }
+    return {minPoint, maxPoint};
+}
+
+void FieldOfView::Sweep(float radius)
+{
+    const glm::vec3 origin = GetTransform().Position();
+    fanDirections.clear();
+    for (float angle : fanAngles)
+    {
+        fanDirections.push_back(Direction(angle));
+    }
+    fanHits.resize(fanDirections.size());
+    ks::Physics::RaycastFan(origin, fanDirections, radius, fanHits, {.mask = obstacleMask});
+
+    const bool drawLines = ks::Physics::DebugLinesOn();
+    std::optional<ViewCastInfo> previous;
+    for (std::size_t i = 0; i < fanAngles.size(); ++i)
+    {
+        const std::optional<ks::RaycastHit>& hit = fanHits[i];
+        if (drawLines)
+        {
+            ks::Physics::DrawLine(origin, origin + fanDirections[i] * radius, DEBUG_RAY_COLOR);
+        }
+        const ViewCastInfo cast =
+            hit ? ViewCastInfo(true, hit->point, hit->distance, fanAngles[i])
+                : ViewCastInfo(false, origin + fanDirections[i] * radius, radius, fanAngles[i]);
+        if (previous && IsEdge(*previous, cast))
+        {
+            const EdgeInfo edge = FindEdge(*previous, cast, radius);
+            if (edge.pointA != glm::vec3(0.0f))
+            {
+                viewPoints.push_back(edge.pointA);
+            }
+            if (edge.pointB != glm::vec3(0.0f))
+            {
+                viewPoints.push_back(edge.pointB);
+            }
+        }
+        viewPoints.push_back(cast.point);
+        previous = cast;
+    }
+}
+
+void FieldOfView::DrawFieldOfView()
+{
+    viewPoints.clear();
+    const float yaw = GetTransform().EulerAngles().y;
+
+    // A step count of 0 casts the one ray on the cone's first boundary
+    // instead of dividing by zero into a NaN angle.
+    const long stepCount = std::lround(viewAngle * static_cast<float>(meshResolution));
+    if (stepCount >= 0)
+    {
+        const float stepAngle = stepCount > 0 ? viewAngle / static_cast<float>(stepCount) : 0.0f;
+        fanAngles.clear();
+        for (long i = 0; i <= stepCount; ++i)
+        {
+            fanAngles.push_back(yaw - viewAngle / 2.0f + stepAngle * static_cast<float>(i));
+        }
+        Sweep(viewRadius);
+    }
+
+    if (hasPeripheralVision && viewAngle < 360.0f && meshResolutionPeripheralVision >= 0)
+    {
+        const int segments = meshResolutionPeripheralVision;
+        fanAngles.clear();
+        for (int j = 0; j <= segments; ++j)
+        {
+            const float around = segments > 0 ? ((360.0f - viewAngle) * static_cast<float>(j)) /
+                                                    static_cast<float>(segments)
+                                              : 0.0f;
+            fanAngles.push_back(yaw + viewAngle / 2.0f + around);
+        }
+        Sweep(viewRadiusPeripheralVision);
+    }
+    BuildMesh();
+}
+
+void FieldOfView::BuildMesh()
+{
+    const ks::Transform& transform = GetTransform();
+    std::vector<glm::vec3> vertices;
+    vertices.reserve(viewPoints.size() + 1);
+    vertices.emplace_back(0.0f);
+    for (const glm::vec3& point : viewPoints)
+    {
+        vertices.push_back(transform.InverseTransformPoint(point));
+    }
+    std::vector<std::uint32_t> triangles;
+    if (viewPoints.size() >= 2)
+    {
+        const auto count = static_cast<std::uint32_t>(viewPoints.size() - 1);
+        triangles.reserve(static_cast<std::size_t>(count) * 3);
+        for (std::uint32_t k = 0; k < count; ++k)
+        {
+            triangles.push_back(0);
+            triangles.push_back(k + 1);
+            triangles.push_back(k + 2);
+        }
+    }
+    viewMesh->Clear();
+    viewMesh->SetVertices(std::move(vertices));
+    viewMesh->SetTriangles(std::move(triangles));
+    viewMesh->RecalculateNormals();
+}
+
+void FieldOfView::FindVisibleTargets()
+{
+    const ks::Transform& transform = GetTransform();
+    const glm::vec3 position = transform.Position();
+    const glm::vec3 forward = transform.Forward();
+    ks::Physics::OverlapSphere(position, viewRadius, found, {.mask = targetMask});
+
+    // Handlers run inside the scan and may move or disable colliders, so
+    // the scan works on its own copy of this scan's list.
+    std::vector<ks::Ref<ks::Collider>> inView(found.begin(), found.end());
+    for (const ks::Ref<ks::Collider>& collider : inView)
+    {
+        if (!collider)
+        {
+            continue;
+        }
+        const glm::vec3 target = collider->GetTransform().Position();
+        const glm::vec3 dir = glm::normalize(target - position);
+        const float dist = glm::distance(position, target);
+        ks::RaycastHit blocker;
+        const auto clear = [&]
+        { return !ks::Physics::Raycast(position, dir, blocker, dist, {.mask = obstacleMask}); };
+        bool seen = false;
+        if (AngleBetween(forward, dir) < viewAngle / 2.0f)
+        {
+            seen = clear();
+        }
+        else if (hasPeripheralVision)
+        {
+            seen = dist < viewRadiusPeripheralVision && clear();
+        }
+        if (IHideable* hideable = HideableOf(*collider))
+        {
+            if (seen)
+            {
+                hideable->OnFOVEnter(*this);
+            }
+            else
+            {
+                hideable->OnFOVLeave(*this);
+            }
+        }
+    }
+
+    for (const ks::Ref<ks::Collider>& previous : lastInView)
+    {
+        if (!previous || std::find(inView.begin(), inView.end(), previous) != inView.end())
+        {
+            continue;
+        }
+        if (IHideable* hideable = HideableOf(*previous))
+        {
+            hideable->OnFOVLeave(*this);
+        }
+    }
+    lastInView = std::move(inView);
+}
+
+ks::Routine FieldOfView::FindTargetsWithDelay(float delay)
+{
+    while (true)
+    {
+        FindVisibleTargets();
+        co_await ks::WaitSeconds(delay);
+    }
+}
+
+void FieldOfView::Start()
+{
+    viewMesh = std::make_shared<ks::Mesh>("View Mesh");
+    if (viewMeshFilter)
+    {
+        viewMeshFilter->SetMesh(viewMesh);
+    }
+}
+
+void FieldOfView::OnEnable()
+{
+    scanRoutine = StartRoutine(FindTargetsWithDelay(delayBetweenFOVUpdates));
+}
+
+void FieldOfView::OnDisable()
+{
+    StopRoutine(scanRoutine);
+}
+
+void FieldOfView::LateUpdate()
+{
+    if (!viewMesh)
+    {
+        return;
+    }
+    if (!visualizeFieldOfView)
+    {
+        if (viewMeshFilter)
+        {
+            viewMeshFilter->RemoveMesh();
+        }
+        return;
+    }
+    if (viewMeshFilter)
+    {
+        viewMeshFilter->SetMesh(viewMesh);
+    }
+    DrawFieldOfView();
+}
+
+void Describe(ks::Fields<FieldOfView>& f)
+{
+    f.Field("viewRadius", &FieldOfView::viewRadius, {.min = 0.0});
+    f.Field("viewAngle", &FieldOfView::viewAngle);
+    f.Field("hasPeripheralVision", &FieldOfView::hasPeripheralVision);
+    f.Field("viewRadiusPeripheralVision", &FieldOfView::viewRadiusPeripheralVision, {.min = 0.0});
+    f.Field("edgeResolveIterations", &FieldOfView::edgeResolveIterations);
+    f.Field("edgeDstThreshold", &FieldOfView::edgeDstThreshold);
+    f.Field("delayBetweenFOVUpdates", &FieldOfView::delayBetweenFOVUpdates);
+    f.Field("targetMask", &FieldOfView::targetMask);
+    f.Field("obstacleMask", &FieldOfView::obstacleMask);
+    f.Field("visualizeFieldOfView", &FieldOfView::visualizeFieldOfView);
+    f.Field("meshResolution", &FieldOfView::meshResolution);
+    f.Field("meshResolutionPeripheralVision", &FieldOfView::meshResolutionPeripheralVision);
+    f.Field("viewMeshFilter", &FieldOfView::viewMeshFilter);
+}
+
+namespace
+{
+const ks::ComponentType<FieldOfView> FIELD_OF_VIEW_COMPONENT("FieldOfView");
+}

@@ -1,0 +1,143 @@
+// FieldOfView: a policeman's vision cone. It does two jobs on one geometry:
+//
+// - Detection: every delayBetweenFOVUpdates seconds it looks for hideable
+//   objects (an IHideable on the object of a collider on targetMask) inside
+//   viewRadius and tells each one OnFOVEnter or OnFOVLeave. The calls report a
+//   level, not a change: a seen object hears OnFOVEnter on every scan, an
+//   unseen one OnFOVLeave on every scan, and one that left the sphere hears a
+//   single OnFOVLeave on the next scan.
+// - Display: every frame, after the updates, a fan of rays against
+//   obstacleMask rebuilds "View Mesh", the flat area the policeman can see;
+//   edges between disagreeing rays are refined by bisection, and with
+//   peripheral vision a short sweep closes the circle behind the cone.
+//
+//     auto& cone = cop.AddComponent<FieldOfView>();
+//     cone.targetMask = ks::Physics::GetMask({"Thief"});
+//     cone.obstacleMask = ks::Physics::GetMask({"Obstacle"});
+//     cone.viewMeshFilter = cop.GetComponent<ks::MeshFilter>();
+//     cone.SetViewAngle(45.0f);           // narrower from the next scan and mesh
+//
+// Angles are degrees; angle a points along (sin a, 0, cos a), so 0 is world +z
+// and 90 is world +x. A local angle is added to the transform's yaw first.
+// The mesh is in the cone's own space: put the mesh filter on the cone's
+// object or on a child without offset.
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/field.h"
+#include "platform/engine/ref.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics_world.h"
+#include "platform/rendering/mesh.h"
+#include "platform/rendering/mesh_filter.h"
+
+class FieldOfView;
+
+// What a vision cone notifies: sits on the same object as the collider the
+// cone's sphere query finds. Both calls come on every scan; receivers must
+// tolerate repeats.
+class IHideable
+{
+public:
+    virtual ~IHideable() = default;
+    // catcher sees this object in its current scan.
+    virtual void OnFOVEnter(FieldOfView& catcher) = 0;
+    // catcher does not see it in its current scan, or it left the cone's
+    // search sphere since the previous one.
+    virtual void OnFOVLeave(FieldOfView& catcher) = 0;
+};
+
+// One display ray: where it ended (hit point or far end), how far it went
+// (the full radius when it hit nothing) and its global angle.
+struct ViewCastInfo
+{
+    ViewCastInfo(bool hitValue, glm::vec3 pointValue, float distanceValue, float angleValue)
+        : hit(hitValue), point(pointValue), distance(distanceValue), angle(angleValue)
+    {
+    }
+
+    bool hit;
+    glm::vec3 point;
+    float distance;
+    float angle;
+};
+
+// The ends of the last refining rays on each side of an edge; a side no
+// refining ray fell on stays the zero vector.
+struct EdgeInfo
+{
+    EdgeInfo(glm::vec3 a, glm::vec3 b) : pointA(a), pointB(b) {}
+
+    glm::vec3 pointA;  // on the side of the earlier ray
+    glm::vec3 pointB;  // on the side of the later ray
+};
+
+class FieldOfView : public ks::Component
+{
+public:
+    float viewRadius = 50.0f;
+    float viewAngle = 90.0f;  // full opening, degrees
+    bool hasPeripheralVision = false;
+    float viewRadiusPeripheralVision = 10.0f;
+    int edgeResolveIterations = 1;
+    float edgeDstThreshold = 0.0f;        // a larger jump between two hits is an edge
+    float delayBetweenFOVUpdates = 0.2f;  // seconds; read when the cone is enabled
+    ks::LayerMask targetMask = ks::NO_LAYERS;
+    ks::LayerMask obstacleMask = ks::NO_LAYERS;
+    bool visualizeFieldOfView = true;
+    int meshResolution = 10;                  // rays per degree of the cone
+    int meshResolutionPeripheralVision = 10;  // segments of the peripheral sweep
+    ks::Ref<ks::MeshFilter> viewMeshFilter;
+
+    float ViewAngle() const { return viewAngle; }
+    void SetViewAngle(float value) { viewAngle = value; }
+
+    glm::vec3 DirFromAngle(float angleInDegrees, bool IsAngleGlobal) const;
+
+    // One display ray from the cone's position against obstacleMask.
+    ViewCastInfo ViewCast(float globalAngle, float radius) const;
+    // Bisects between two neighbouring rays that make an edge.
+    EdgeInfo FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast,
+                      float radius) const;
+    // The display step: sweeps, refines edges and rebuilds the mesh.
+    void DrawFieldOfView();
+    // One detection scan with its leave pass.
+    void FindVisibleTargets();
+
+    // The outline of the last display step, world space, in sweep order.
+    const std::vector<glm::vec3>& ViewPoints() const { return viewPoints; }
+    // Made before the first frame; null until then.
+    const std::shared_ptr<ks::Mesh>& ViewMesh() const { return viewMesh; }
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    ks::Routine FindTargetsWithDelay(float delay);
+    bool IsEdge(const ViewCastInfo& previous, const ViewCastInfo& next) const;
+    // Casts one ray per entry of fanAngles as one fan, then walks them in
+    // order, appending refined edge points and ray ends to viewPoints.
+    void Sweep(float radius);
+    void BuildMesh();
+
+    std::shared_ptr<ks::Mesh> viewMesh;
+    std::vector<glm::vec3> viewPoints;
+    std::vector<ks::Ref<ks::Collider>> lastInView;
+    ks::RoutineHandle scanRoutine;
+    // Scratch reused every frame and scan, so steady frames allocate nothing.
+    std::vector<float> fanAngles;
+    std::vector<glm::vec3> fanDirections;
+    std::vector<std::optional<ks::RaycastHit>> fanHits;
+    std::vector<ks::Collider*> found;
+};
+
+void Describe(ks::Fields<FieldOfView>& f);

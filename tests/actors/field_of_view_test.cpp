@@ -1,0 +1,319 @@
+#include "actors/field_of_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/scene_object.h"
+#include "platform/engine/transform.h"
+#include "platform/physics/shape_colliders.h"
+#include "platform/rendering/mesh_filter.h"
+#include "support/engine_fixture.h"
+
+namespace
+{
+
+constexpr int TARGET_LAYER = 1;
+constexpr int OBSTACLE_LAYER = 2;
+
+// Records what the cones tell it, in order.
+class RecordingHideable : public ks::Component, public IHideable
+{
+public:
+    void OnFOVEnter(FieldOfView&) override { calls.emplace_back("enter"); }
+    void OnFOVLeave(FieldOfView&) override { calls.emplace_back("leave"); }
+    std::vector<std::string> calls;
+};
+
+class FieldOfViewTest : public ks::testing::EngineFixture
+{
+protected:
+    FieldOfView& MakeCone(float angle = 90.0f, bool peripheral = false)
+    {
+        ks::SceneObject& object = ks::SceneObject::Create("Cone");
+        filter = &object.AddComponent<ks::MeshFilter>();
+        FieldOfView& cone = object.AddComponent<FieldOfView>();
+        cone.viewAngle = angle;
+        cone.hasPeripheralVision = peripheral;
+        cone.targetMask = ks::LayerBit(TARGET_LAYER);
+        cone.obstacleMask = ks::LayerBit(OBSTACLE_LAYER);
+        cone.viewMeshFilter = filter;
+        return cone;
+    }
+
+    RecordingHideable& MakeTarget(glm::vec3 at)
+    {
+        ks::SceneObject& object =
+            ks::SceneObject::Create({.name = "Thief", .layer = TARGET_LAYER, .localPosition = at});
+        object.AddComponent<ks::SphereCollider>().SetRadius(0.3f);
+        return object.AddComponent<RecordingHideable>();
+    }
+
+    void MakeWall(glm::vec3 at, glm::vec3 size)
+    {
+        ks::SceneObject& object =
+            ks::SceneObject::Create({.name = "Wall", .layer = OBSTACLE_LAYER, .localPosition = at});
+        auto& box = object.AddComponent<ks::BoxCollider>();
+        box.SetSize(size);
+        box.SetStatic(true);
+    }
+
+    ks::MeshFilter* filter = nullptr;
+};
+
+struct DetectionCase
+{
+    const char* name;
+    float viewAngle;
+    bool peripheral;
+    glm::vec3 target;
+    std::optional<glm::vec3> wall;
+    bool seen;
+};
+
+class FieldOfViewDetectionTest : public FieldOfViewTest,
+                                 public ::testing::WithParamInterface<DetectionCase>
+{
+};
+
+TEST_P(FieldOfViewDetectionTest, ReportsWhetherTheTargetIsSeen)
+{
+    const DetectionCase& c = GetParam();
+    FieldOfView& cone = MakeCone(c.viewAngle, c.peripheral);
+    RecordingHideable& thief = MakeTarget(c.target);
+    if (c.wall)
+    {
+        MakeWall(*c.wall, {4, 2, 0.5f});
+    }
+    Frames(1);
+    thief.calls.clear();
+
+    cone.FindVisibleTargets();
+
+    EXPECT_EQ(thief.calls, std::vector<std::string>{c.seen ? "enter" : "leave"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldOfViewDetectionTest,
+    ::testing::Values(
+        DetectionCase{"InFront", 90, false, {0, 0, 5}, std::nullopt, true},
+        // 90 degrees off a 180-degree cone's forward is its half-angle: outside.
+        DetectionCase{"HalfAngleExactly", 180, false, {5, 0, 0}, std::nullopt, false},
+        DetectionCase{"JustInsideHalfAngle", 180, false, {5, 0, 0.05f}, std::nullopt, true},
+        DetectionCase{"PeripheralBehindAt5", 90, true, {0, 0, -5}, std::nullopt, true},
+        DetectionCase{"PeripheralBehindAt10", 90, true, {0, 0, -10}, std::nullopt, false},
+        DetectionCase{"BehindWithoutPeripheral", 90, false, {0, 0, -1}, std::nullopt, false},
+        DetectionCase{"PeripheralBehindBlocked", 90, true, {0, 0, -5}, glm::vec3{0, 0, -2}, false},
+        DetectionCase{"ObstacleInFrontOfTarget", 90, false, {0, 0, 8}, glm::vec3{0, 0, 4}, false},
+        DetectionCase{"ObstacleBehindTarget", 90, false, {0, 0, 4}, glm::vec3{0, 0, 8}, true}),
+    [](const ::testing::TestParamInfo<DetectionCase>& param) { return param.param.name; });
+
+TEST_F(FieldOfViewTest, LeavingTheSphereGivesOneLeave)
+{
+    FieldOfView& cone = MakeCone();
+    cone.viewRadius = 10.0f;
+    RecordingHideable& thief = MakeTarget({0, 0, 5});
+    Frames(1);
+    cone.FindVisibleTargets();
+    thief.calls.clear();
+
+    thief.GetTransform().SetPosition({0, 0, 30});
+    Frames(1);  // the collision step takes the new position
+    thief.calls.clear();
+    cone.FindVisibleTargets();
+    cone.FindVisibleTargets();
+
+    EXPECT_EQ(thief.calls, std::vector<std::string>{"leave"});
+}
+
+TEST_F(FieldOfViewTest, ScansAtOnceWhenEnabledAndRemembersWhoWentWhileOff)
+{
+    FieldOfView& cone = MakeCone();
+    cone.viewRadius = 10.0f;
+    RecordingHideable& thief = MakeTarget({0, 0, 5});
+    Frames(1);
+    cone.FindVisibleTargets();
+    ASSERT_EQ(thief.calls, std::vector<std::string>{"enter"});
+    cone.GetObject().SetActive(false);
+    thief.calls.clear();
+    thief.GetTransform().SetPosition({0, 0, 30});
+    Frames(30);
+    EXPECT_TRUE(thief.calls.empty()) << "no scans while the cone is off";
+
+    cone.GetObject().SetActive(true);
+
+    EXPECT_EQ(thief.calls, std::vector<std::string>{"leave"});
+}
+
+TEST_F(FieldOfViewTest, ScansRepeatEveryDelayReportingTheLevel)
+{
+    FieldOfView& cone = MakeCone();
+    cone.delayBetweenFOVUpdates = 0.5f;
+    cone.GetObject().SetActive(false);
+    RecordingHideable& thief = MakeTarget({0, 0, 5});
+    Frames(1);
+    cone.GetObject().SetActive(true);
+    thief.calls.clear();
+
+    Frames(60);  // one second at the fixed step: two more scans
+
+    EXPECT_EQ(thief.calls, (std::vector<std::string>{"enter", "enter"}));
+}
+
+TEST_F(FieldOfViewTest, DefaultConeOutlineAndMesh)
+{
+    FieldOfView& cone = MakeCone();
+    cone.GetTransform().SetPosition({2, 0, 3});
+    cone.GetTransform().SetEulerAngles({0, 90, 0});
+    Frames(1);
+
+    const std::vector<glm::vec3>& points = cone.ViewPoints();
+    ASSERT_EQ(points.size(), 901u);
+    // Sweep from yaw - 45 to yaw + 45, every point at the full radius.
+    EXPECT_NEAR(points.front().x, 2 + 50 * std::sin(glm::radians(45.0f)), 1e-3f);
+    EXPECT_NEAR(points.front().z, 3 + 50 * std::cos(glm::radians(45.0f)), 1e-3f);
+    EXPECT_NEAR(points.back().z, 3 - 50 * std::cos(glm::radians(45.0f)), 1e-3f);
+
+    const ks::Mesh& mesh = *cone.ViewMesh();
+    EXPECT_EQ(mesh.Name(), "View Mesh");
+    EXPECT_EQ(filter->GetMesh().get(), &mesh);
+    ASSERT_EQ(mesh.Vertices().size(), 902u);
+    EXPECT_EQ(mesh.Vertices()[0], glm::vec3(0.0f));
+    // Local space: the first boundary is 45 degrees left of the local forward.
+    EXPECT_NEAR(mesh.Vertices()[1].x, -50 * std::sin(glm::radians(45.0f)), 1e-3f);
+    EXPECT_NEAR(mesh.Vertices()[1].z, 50 * std::cos(glm::radians(45.0f)), 1e-3f);
+    ASSERT_EQ(mesh.TriangleCount(), 900u);
+    const std::vector<std::uint32_t>& t = mesh.Triangles();
+    EXPECT_EQ((std::vector<std::uint32_t>{t[0], t[1], t[2], t[2697], t[2698], t[2699]}),
+              (std::vector<std::uint32_t>{0, 1, 2, 0, 900, 901}));
+}
+
+TEST_F(FieldOfViewTest, VisualisationOffShowsNothingAndKeepsDetecting)
+{
+    FieldOfView& cone = MakeCone();
+    RecordingHideable& thief = MakeTarget({0, 0, 5});
+    Frames(1);
+    cone.visualizeFieldOfView = false;
+    thief.calls.clear();
+
+    Frames(1);
+    cone.FindVisibleTargets();
+
+    EXPECT_EQ(filter->GetMesh(), nullptr);
+    EXPECT_EQ(thief.calls, std::vector<std::string>{"enter"});
+}
+
+// A narrow cone of three rays (-1, 0 and 1 degrees) against a wall across
+// its forward: the side rays are a little longer than the middle one.
+class ConeSweepTest : public FieldOfViewTest
+{
+protected:
+    FieldOfView& NarrowConeAtWall()
+    {
+        FieldOfView& cone = MakeCone(2.0f);
+        cone.meshResolution = 1;
+        MakeWall({0, 0, 5.25f}, {20, 2, 0.5f});
+        Frames(1);
+        return cone;
+    }
+};
+
+TEST_F(ConeSweepTest, NeighbouringHitsMakeAnEdgeOnlyBeyondTheThreshold)
+{
+    FieldOfView& cone = NarrowConeAtWall();
+    const float jump = std::abs(cone.ViewCast(-1, 50).distance - cone.ViewCast(0, 50).distance);
+    ASSERT_GT(jump, 0.0f);
+
+    cone.edgeDstThreshold = jump;
+    cone.DrawFieldOfView();
+    EXPECT_EQ(cone.ViewPoints().size(), 3u) << "a jump of exactly the threshold is no edge";
+
+    cone.edgeDstThreshold = std::nextafter(jump, 0.0f);
+    cone.DrawFieldOfView();
+    EXPECT_EQ(cone.ViewPoints().size(), 5u) << "one refining point per edge";
+
+    cone.edgeDstThreshold = 0.0f;
+    cone.edgeResolveIterations = 0;
+    cone.DrawFieldOfView();
+    EXPECT_EQ(cone.ViewPoints().size(), 3u) << "zero iterations find edges but add nothing";
+}
+
+TEST_F(ConeSweepTest, EdgeBisectionBracketsAnObstaclesCorner)
+{
+    FieldOfView& cone = MakeCone();
+    MakeWall({-5, 0, 10}, {10, 2, 1});  // ends at x = 0
+    Frames(1);
+    cone.edgeResolveIterations = 8;
+    // Hits along the wall differ in distance; a generous threshold keeps
+    // them on the wall's side so the halving closes in on the corner.
+    cone.edgeDstThreshold = 5.0f;
+    const ViewCastInfo blocked = cone.ViewCast(-10, 50);
+    const ViewCastInfo open = cone.ViewCast(10, 50);
+    ASSERT_TRUE(blocked.hit);
+    ASSERT_FALSE(open.hit);
+
+    const EdgeInfo edge = cone.FindEdge(blocked, open, 50);
+
+    // pointA on the wall, pointB past it, both within 20/256 degrees of the
+    // corner's direction.
+    EXPECT_NEAR(edge.pointA.z, 9.5f, 1e-4f);
+    EXPECT_NEAR(glm::length(edge.pointB), 50.0f, 1e-3f);
+    EXPECT_LT(std::abs(std::atan2(edge.pointA.x, edge.pointA.z)), glm::radians(0.1f));
+    EXPECT_LT(std::abs(std::atan2(edge.pointB.x, edge.pointB.z)), glm::radians(0.1f));
+    EXPECT_EQ(cone.FindEdge(open, open, 50).pointB, glm::vec3(0.0f))
+        << "all halves on the min side leave pointB zero";
+
+    // With the default threshold every other hit on the slanted wall counts
+    // as the far side, so the halving walks back to the first ray.
+    cone.edgeDstThreshold = 0.0f;
+    const EdgeInfo strict = cone.FindEdge(blocked, open, 50);
+    EXPECT_EQ(strict.pointA, glm::vec3(0.0f));
+    EXPECT_LT(std::abs(std::atan2(strict.pointB.x, strict.pointB.z) - glm::radians(-10.0f)),
+              glm::radians(0.1f));
+}
+
+TEST_F(ConeSweepTest, PeripheralSweepClosesTheCircleBehind)
+{
+    FieldOfView& cone = MakeCone(90, true);
+    Frames(1);
+    const std::vector<glm::vec3>& points = cone.ViewPoints();
+    ASSERT_EQ(points.size(), 901u + 11u);
+    // From the clockwise boundary (45) round the back to the other (315).
+    EXPECT_NEAR(points[901].x, 10 * std::sin(glm::radians(45.0f)), 1e-4f);
+    EXPECT_NEAR(points[906].z, -10.0f, 1e-4f);
+    EXPECT_NEAR(points.back().x, -10 * std::sin(glm::radians(45.0f)), 1e-4f);
+    EXPECT_NEAR(points.back().z, 10 * std::cos(glm::radians(45.0f)), 1e-4f);
+
+    cone.SetViewAngle(360);
+    cone.DrawFieldOfView();
+    EXPECT_EQ(cone.ViewPoints().size(), 3601u) << "a full circle needs no peripheral sweep";
+}
+
+TEST_F(ConeSweepTest, DegenerateCountsGiveOneRayInsteadOfNaN)
+{
+    FieldOfView& cone = MakeCone(0.04f, true);
+    cone.meshResolutionPeripheralVision = 0;
+    Frames(1);
+    const std::vector<glm::vec3>& points = cone.ViewPoints();
+    ASSERT_EQ(points.size(), 2u);
+    for (const glm::vec3& p : points)
+    {
+        EXPECT_FALSE(std::isnan(p.x) || std::isnan(p.z));
+    }
+}
+
+TEST_F(FieldOfViewTest, DirFromAngleAddsTheYawForLocalAngles)
+{
+    FieldOfView& cone = MakeCone();
+    cone.GetTransform().SetEulerAngles({0, 90, 0});
+    const glm::vec3 global = cone.DirFromAngle(0, true);
+    const glm::vec3 local = cone.DirFromAngle(0, false);
+    EXPECT_NEAR(global.z, 1.0f, 1e-6f);
+    EXPECT_NEAR(local.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(local.z, 0.0f, 1e-5f);
+}
+
+}  // namespace
