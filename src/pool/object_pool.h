@@ -232,6 +232,14 @@ T* ObjectPool<T>::CreateObject()
     T* made = nullptr;
     if (templateObject)
     {
+        if (ks::ComponentRegistry::FindFor(*templateObject) == nullptr)
+        {
+            // A copy would come without its T: nothing the pool could hand out.
+            ks::Debug::LogError("Object pool: the template \"" +
+                                templateObject->GetObject().Name() +
+                                "\" carries a component type that is not registered");
+            return nullptr;
+        }
         made = ks::Instantiate(*templateObject);
     }
     else if (templateFile)

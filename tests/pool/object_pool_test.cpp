@@ -212,6 +212,22 @@ TEST_F(ObjectPoolTest, DoCreateObjectMakesOnePerFrame)
     EXPECT_EQ(pool.Capacity(), 3);
 }
 
+TEST_F(ObjectPoolTest, ATemplateThatCannotBeCopiedHandsOutNothingAndSaysSo)
+{
+    class Unregistered : public ks::Component
+    {
+    };
+    auto& loose = SceneObject::Create("Loose").AddComponent<Unregistered>();
+    ObjectPool<Unregistered> pool(loose, 2, shelf);
+    EXPECT_EQ(pool.Pop(true), nullptr);
+    EXPECT_EQ(pool.Capacity(), 0);
+    EXPECT_EQ(shelf->ChildCount(), 0u) << "no half-made copies left behind";
+    EXPECT_EQ(log.Texts(ks::LogChannel::Error),
+              std::vector<std::string>(2,
+                                       "Object pool: the template \"Loose\" carries a "
+                                       "component type that is not registered"));
+}
+
 TEST_F(ObjectPoolTest, BuildsFromATemplateFile)
 {
     ks::testing::AssetFolder assets;

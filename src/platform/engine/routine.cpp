@@ -86,11 +86,13 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner, std::s
     run.waitFrame = currentFrame;
     handle.promise().run = &run;
     entries.push_back(std::move(owned));
+    // A routine that ends in its first step is freed by Compact below.
+    const RoutineHandle started{run.id};
     ++resuming;
     Step(run);
     --resuming;
     Compact();
-    return RoutineHandle{run.id};
+    return started;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle)

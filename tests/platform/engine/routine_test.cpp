@@ -126,6 +126,16 @@ TEST_F(RoutineTest, FirstStepRunsAtOnceThenOncePerFrame)
     EXPECT_EQ(engine.Routines().RunningCount(), 0u);
 }
 
+TEST_F(RoutineTest, ARoutineThatEndsInItsFirstStepIsFreedAtOnce)
+{
+    Stepper& s = MakeStepper();
+    const RoutineHandle handle = s.StartRoutine(s.EveryFrame(0));
+    EXPECT_TRUE(handle) << "a handle even though nothing is left to run";
+    EXPECT_THAT(trace, ElementsAre("done@0", "freed"));
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+    s.StopRoutine(handle);  // a finished handle is ignored
+}
+
 TEST_F(RoutineTest, StartedInsideAFrameWaitsForTheNext)
 {
     Stepper& s = MakeStepper();
