@@ -1,0 +1,15 @@
+#include "game/analytics.h"
+
+#include <string>
+
+#include "platform/analytics.h"
+
+void Analytics::SendLevelStart(int level_number)
+{
+    ks::EventAnalytics::ReportLevelStart(std::to_string(level_number));
+}
+
+void Analytics::SendLevelFinish(int level_number, bool win)
+{
+    ks::EventAnalytics::ReportLevelFinish(std::to_string(level_number), win, 0);
+}

@@ -1,0 +1,166 @@
+#include "game/level_builder.h"
+
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+#include "game/debug_settings.h"
+#include "game/game_settings.h"
+#include "game/player_data.h"
+#include "platform/analytics.h"
+#include "platform/async/when.h"
+#include "platform/debug_log.h"
+#include "platform/engine.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/development_run.h"
+#include "platform/scene_reference.h"
+
+const LevelData* LevelBuilder::CurrentLevelData()
+{
+    return currentLevelData ? &*currentLevelData : nullptr;
+}
+
+void LevelBuilder::ClearCurrentLevel()
+{
+    currentLevel = 0;
+    currentLevelData.reset();
+}
+
+const LevelsSettings& LevelBuilder::Catalogue()
+{
+    const LevelsSettings* catalogue = GameSettings::Instance().LevelsSettings.Get();
+    if (catalogue == nullptr)
+    {
+        throw std::out_of_range("GameSettings names no LevelsSettings catalogue");
+    }
+    return *catalogue;
+}
+
+namespace
+{
+
+int CatalogueCount(const LevelsSettings& catalogue)
+{
+    // Dividing by an empty catalogue has no answer; it fails like a level
+    // past the catalogue's end.
+    if (catalogue.Count() == 0)
+    {
+        throw std::out_of_range("the level catalogue is empty");
+    }
+    return catalogue.Count();
+}
+
+}  // namespace
+
+int LevelBuilder::GetNormalizedLevel(int level)
+{
+    const int count = CatalogueCount(Catalogue());
+    // Single precision, as the level numbers have always been wrapped.
+    const auto passes =
+        static_cast<int>(std::floor(static_cast<float>(level) / static_cast<float>(count)));
+    const int wrapped = level - passes * count;
+    return wrapped != 0 ? wrapped : count;
+}
+
+int LevelBuilder::GetLoop(int level)
+{
+    const int count = CatalogueCount(Catalogue());
+    return static_cast<int>(std::ceil(static_cast<float>(level) / static_cast<float>(count)));
+}
+
+std::string LevelBuilder::GetLevelName(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    if (name.empty())
+    {
+        ks::Debug::LogWarning("GetLevelName: \"" + std::string(path) +
+                              "\" has no scene file name after its last \"/\"");
+        return std::string(path);
+    }
+    const std::string_view extension = ks::SceneReference::EXTENSION;
+    for (std::size_t at = name.find(extension); at != std::string::npos;
+         at = name.find(extension, at))
+    {
+        name.erase(at, extension.size());
+    }
+    return name;
+}
+
+std::string LevelBuilder::GetLevelName(int level)
+{
+    return GetLevelName(Catalogue()[GetNormalizedLevel(level)].Scene.ScenePath());
+}
+
+const LevelData& LevelBuilder::ChooseLevel()
+{
+    int levelId = 0;
+    const DebugSettings* debug = DebugSettings::TryInstance();
+    if (ks::IsDevelopmentRun() && debug != nullptr && debug->IsEnable)
+    {
+        levelId = debug->Index + 1;
+        currentLevel = levelId;
+    }
+    else
+    {
+        const int stored = PlayerData::Instance().CurrentLevel();
+        levelId = GetNormalizedLevel(stored);
+        currentLevel = stored;
+    }
+    currentLevelData = Catalogue()[levelId];
+    return *currentLevelData;
+}
+
+void LevelBuilder::Awake()
+{
+    LoadLevel().Forget();
+}
+
+ks::Task<> LevelBuilder::LoadLevel()
+{
+    try
+    {
+        ks::EventAnalytics::Initialize();
+        // A copy: the record must outlive a restart that chooses again.
+        const LevelData level = ChooseLevel();
+        ks::SceneManager& scenes = ks::Engine::Current()->Scenes();
+        const std::vector<ks::SceneLoad> loads = {
+            scenes.LoadSceneAsync("Main", ks::LoadMode::Additive),
+            scenes.LoadSceneAsync(level.Location.ScenePath(), ks::LoadMode::Additive),
+            scenes.LoadSceneAsync(level.Scene.ScenePath(), ks::LoadMode::Additive),
+            scenes.LoadSceneAsync(level.ThiefScene.ScenePath(), ks::LoadMode::Additive),
+        };
+        std::vector<ks::Task<>> waits;
+        for (const ks::SceneLoad& load : loads)
+        {
+            waits.push_back(load.Wait());
+        }
+        co_await ks::WhenAll(std::move(waits));
+        // A failed load has written its own error line already.
+        for (const ks::SceneLoad& load : loads)
+        {
+            if (!load.Succeeded())
+            {
+                co_return;
+            }
+        }
+        const std::string locationName = GetLevelName(level.Location.ScenePath());
+        ks::Engine* engine = ks::Engine::Current();
+        ks::Scene* location = engine ? engine->Scenes().GetSceneByName(locationName) : nullptr;
+        if (location == nullptr)
+        {
+            throw std::runtime_error("no loaded scene \"" + locationName + "\" to make active");
+        }
+        engine->Scenes().SetActiveScene(*location);
+    }
+    catch (const std::exception& failure)
+    {
+        ks::Debug::LogError(std::string("LevelBuilder: ") + failure.what());
+    }
+}
+
+namespace
+{
+const ks::ComponentType<LevelBuilder> LEVEL_BUILDER_COMPONENT("LevelBuilder");
+}
