@@ -34,6 +34,6 @@ public:
     // The stage's bicycles, in scene order.
     virtual std::vector<StageBicycle*> Bicycles() = 0;
     virtual void ToggleCameraFollow(bool follow) = 0;
-    virtual void TogglePlayerControl(bool enabled) = 0;
+    virtual void TogglePlayerControl(bool control) = 0;
     virtual void PutPlayerToBicycle(StageBicycle& bicycle) = 0;
 };
