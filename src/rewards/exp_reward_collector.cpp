@@ -116,6 +116,10 @@ void Describe(ks::Fields<ExpRewardCollector>& f)
     f.Field("fillGap", &ExpRewardCollector::fillGap, {.min = 0.0});
     f.Field("fillSpeed", &ExpRewardCollector::fillSpeed, {.min = 0.0});
     f.Field("temp", &ExpRewardCollector::temp);
+    // The starting values, until Set is called with the stored progress.
+    f.Field("MaxExp", &ExpRewardCollector::maxExp);
+    f.Field("CurrentExp", &ExpRewardCollector::currentExp);
+    f.Field("CurrentLevel", &ExpRewardCollector::currentLevel);
 }
 
 namespace

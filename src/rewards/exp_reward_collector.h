@@ -53,6 +53,8 @@ protected:
     void Update() override;
 
 private:
+    friend void Describe(ks::Fields<ExpRewardCollector>& f);
+
     ks::Task<> ShowNextLevel();
     ks::Task<> UpdateForNewLevel(ks::Task<> fillReachedEnd);
     void SetFill(const ks::Ref<ks::Image>& line, float fill);
