@@ -19,7 +19,8 @@ struct Options
     int level = -1;
     std::string dataDir;
     std::string screenshot;
-    std::string demo;  // empty: the render test scene; "rewards": the rewards demo
+    std::string
+        demo;  // empty: the game; "rewards": the rewards demo; "render": the render test scene
 };
 
 extern const char* const USAGE;

@@ -9,9 +9,13 @@
 
 #include "app/rewards_demo.h"
 #include "app/test_scene.h"
+#include "platform/analytics.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/engine.h"
+#include "platform/engine/development_run.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_file.h"
 #include "platform/engine/validate.h"
 #include "platform/input.h"
 #include "platform/rendering.h"
@@ -50,13 +54,21 @@ struct Session
                 ScriptLootPresses(frames);
             }
         }
-        else
+        else if (options.demo == "render")
         {
             BuildRenderTestScene();
             if (options.autoplay)
             {
                 ScriptCircling(frames);
             }
+        }
+        else
+        {
+            // The game: "Loading" holds the level loader, which adds the
+            // shared "Main" and the level's scenes.
+            ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
+            ks::SceneFiles::Install(engine.Scenes());
+            engine.Scenes().LoadSceneAsync("Loading");
         }
     }
 
@@ -181,9 +193,16 @@ int Run(const Options& options)
     }
     // Progress lives in the preference store; leaving by any path below
     // flushes it (the store's destructor waits for the last write too).
-    ks::PreferenceStore store(options.dataDir.empty() ? ks::DefaultDataDirectory()
-                                                      : std::filesystem::path(options.dataDir));
+    const std::filesystem::path dataDir = options.dataDir.empty()
+                                              ? ks::DefaultDataDirectory()
+                                              : std::filesystem::path(options.dataDir);
+    ks::PreferenceStore store(dataDir);
     ks::PreferenceStore::SetCurrent(&store);
+    ks::SetDevelopmentRun(options.dev);
+    // Level reports are kept next to the progress; the level loader
+    // initialises the event SDK, the other one starts here.
+    ks::EventAnalytics::SetDataDirectory(dataDir);
+    ks::AttributionAnalytics::Initialize();
     const int code = options.headless && options.screenshot.empty() ? RunHeadless(options, store)
                                                                     : RunRendered(options, store);
     store.Flush();

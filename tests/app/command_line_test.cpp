@@ -19,9 +19,10 @@ TEST(CommandLineTest, ReadsEveryFlagWithItsValue)
 {
     Options o;
     std::string error;
-    ASSERT_TRUE(Parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--level", "3", "--data-dir", "/tmp/d",
-                       "--autoplay", "--dev", "--validate", "--demo", "rewards"},
-                      o, error))
+    ASSERT_TRUE(
+        Parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--level", "3",
+               "--data-dir", "/tmp/d", "--autoplay", "--dev", "--validate", "--demo", "rewards"},
+              o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);
@@ -42,7 +43,7 @@ TEST(CommandLineTest, BadCommandLinesAreNamedNotGuessed)
         {{"--level", "2x"}, "--level needs a whole number of 0 or more, not \"2x\""},
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--fullscreen"}, "unknown option --fullscreen"},
-        {{"--demo", "coins"}, "--demo knows rewards, not \"coins\""},
+        {{"--demo", "coins"}, "--demo knows rewards and render, not \"coins\""},
     };
     for (const auto& [args, message] : cases)
     {
