@@ -1,0 +1,53 @@
+#include "actors/player_controller.h"
+
+#include <string>
+
+#include "game/player_data.h"
+#include "platform/debug_log.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "rewards/exp_reward_collector.h"
+
+void PlayerController::Init()
+{
+    auto* expBar = ks::FindFirstOfType<RewardSystem::ExpRewardCollector>();
+    if (expBar == nullptr)
+    {
+        ks::Debug::LogWarning("PlayerController on \"" + Name() +
+                              "\": no ExpRewardCollector in the scene; the experience bar is "
+                              "left as it is");
+        return;
+    }
+    const PlayerData& data = PlayerData::Instance();
+    const int level = data.CurrentCharacterLevel();
+    expBar->Set(level, data.CurrentExp(), level * RewardSystem::ExpRewardCollector::EXP_PER_LEVEL);
+}
+
+void PlayerController::Update()
+{
+    ThiefPlayer* thief = current.Get();
+    if (thief == nullptr)
+    {
+        return;
+    }
+    const glm::vec2 stick = joystick ? joystick->Direction() : glm::vec2(0.0f);
+    glm::vec3 direction{stick.x, 0.0f, stick.y};
+    if (camera)
+    {
+        direction = camera->Rotation() * direction;
+    }
+    thief->Move({direction.x, 0.0f, direction.z});
+}
+
+void Describe(ks::Fields<PlayerController>& f)
+{
+    f.Field("camera", &PlayerController::camera);
+    f.Field("Current", &PlayerController::current);
+    f.Field("joystick", &PlayerController::joystick);
+    f.Operation("Init", &PlayerController::Init);
+}
+
+namespace
+{
+const ks::ComponentType<PlayerController> PLAYER_CONTROLLER_COMPONENT("PlayerController");
+}
