@@ -96,6 +96,29 @@ TEST_F(NearHighLevelBicycleTest, ShowsTheLevelNeededOverEachBicycleFromTheSceneT
     }
 }
 
+TEST_F(NearHighLevelBicycleTest, SceneDataWiresTheNotice)
+{
+    assets.Write("templates/Notice.template", R"({"name": "Game",
+      "components": [{"type": "NearHighLevelBicycle", "fields": {
+        "activator": "Game/Notice", "attacher": "Game/Notice", "label": "Game/Notice"}}],
+      "children": [{"name": "Notice", "active": false, "components": [
+        {"type": "UIActivator"}, {"type": "ToWorldAttacher"},
+        {"type": "Text", "fields": {"text": "LEVEL {0} NEEDED"}}]}]})");
+    std::string error;
+    const ks::Template made = ks::Template::Load("templates/Notice.template", error);
+    ASSERT_TRUE(made) << error;
+    SceneObject* game = ks::Instantiate(made);
+    ASSERT_NE(game, nullptr);
+    auto& wired = *game->GetComponent<NearHighLevelBicycle>();
+    SceneObject& shown = game->GetTransform().FindChild("Notice")->GetObject();
+    EXPECT_EQ(wired.attacher.Get(), shown.GetComponent<UI::ToWorldAttacher>());
+    auto data = std::make_shared<NearHighLevelBicycle::EnterData>();
+    data->Target = &MakeBicycle(4);
+    wired.OnEntered(data);
+    EXPECT_TRUE(shown.ActiveSelf());
+    EXPECT_EQ(shown.GetComponent<ks::Text>()->text, "LEVEL 4 NEEDED");
+}
+
 TEST_F(NearHighLevelBicycleTest, AnEntryWithoutABicycleIsReportedAndLeavesTheNoticeAlone)
 {
     const std::shared_ptr<Morvane::StateMachine::EnterDataBase> records[] = {

@@ -194,6 +194,29 @@ TEST_F(StealingTest, ANewBicycleStartsFromNothing)
     EXPECT_FLOAT_EQ(Fill(), DT / STEAL_TIME);
 }
 
+TEST_F(StealingTest, SceneDataWiresTheBarAndItsAttacher)
+{
+    assets.Write("templates/Stealing.template", R"({"name": "Game",
+      "components": [{"type": "Stealing", "fields": {"bar": "Game/Bar", "barAttacher": "Game/Bar"}}],
+      "children": [{"name": "Bar", "active": false, "components": [
+        {"type": "Image"}, {"type": "UIActivator"}, {"type": "Bar", "fields": {"target": "Game/Bar"}},
+        {"type": "ToWorldAttacher"}]}]})");
+    std::string error;
+    const ks::Template made = ks::Template::Load("templates/Stealing.template", error);
+    ASSERT_TRUE(made) << error;
+    SceneObject* game = ks::Instantiate(made);
+    ASSERT_NE(game, nullptr);
+    Stealing& wired = *game->GetComponent<Stealing>();
+    SceneObject& barChild = game->GetTransform().FindChild("Bar")->GetObject();
+    EXPECT_EQ(wired.bar.Get(), barChild.GetComponent<UI::Bar>());
+    EXPECT_EQ(wired.barAttacher.Get(), barChild.GetComponent<UI::ToWorldAttacher>());
+    auto data = std::make_shared<Stealing::EnterData>();
+    data->Target = first;
+    wired.OnEntered(data);
+    EXPECT_TRUE(barChild.ActiveSelf());
+    EXPECT_FLOAT_EQ(barChild.GetComponent<ks::Image>()->FillAmount(), DT / STEAL_TIME);
+}
+
 enum class States
 {
     Default,
