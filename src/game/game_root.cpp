@@ -119,7 +119,7 @@ void GameRoot::LevelStart()
 void GameRoot::StartRunnerDirectly()
 {
     ThiefStage& stage = ThiefStage::Instance();
-    const std::vector<StageBicycle*> bicycles = stage.Bicycles();
+    const std::vector<Thief::Bicycle*> bicycles = stage.Bicycles();
     if (bicycles.empty())
     {
         // Nothing to ride: this attempt starts with the thief stage instead.
@@ -135,8 +135,8 @@ void GameRoot::StartRunnerDirectly()
         chase->AddPolice();
     }
     const std::string saved = SavedBicycleName();
-    StageBicycle* bicycle = bicycles.front();
-    for (StageBicycle* candidate : bicycles)
+    Thief::Bicycle* bicycle = bicycles.front();
+    for (Thief::Bicycle* candidate : bicycles)
     {
         if (candidate->GetObject().Name() == saved)
         {
@@ -144,7 +144,10 @@ void GameRoot::StartRunnerDirectly()
             break;
         }
     }
-    bicycle->HideCircle(true);
+    if (bicycle->Circle)
+    {
+        bicycle->Circle->Hide(true);
+    }
     if (ks::SceneObject* start = ks::FindObject(RUNNER_START_POINT))
     {
         bicycle->GetTransform().SetPosition(start->GetTransform().Position());
@@ -159,7 +162,7 @@ void GameRoot::StartRunnerDirectly()
     {
         animator->Play(RIDING_STATE);
     }
-    stolenBicycle = ks::Ref<StageBicycle>(bicycle);
+    stolenBicycle = ks::Ref<Thief::Bicycle>(bicycle);
     stateMachine->Fire(Triggers::Debug_Runner);
 }
 

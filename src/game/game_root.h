@@ -18,14 +18,13 @@
 //
 // Without a chosen level (LevelBuilder::CurrentLevelData() null) it does
 // nothing at all and CurrentState() stays Default. The stages are reached
-// through ThiefStage, RunnerStage, StageBicycle and PoliceChase.
+// through ThiefStage, RunnerStage and PoliceChase.
 #pragma once
 
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 
-#include "game/stage_bicycle.h"
 #include "platform/async/task.h"
 #include "platform/cameras/virtual_camera.h"
 #include "platform/engine/field.h"
@@ -37,6 +36,7 @@
 #include "rewards/exp_reward_collector.h"
 #include "rewards/reward.h"
 #include "statemachine/state_machine.h"
+#include "thief/bicycle.h"
 #include "ui/win_screen.h"
 
 class GameRoot : public ks::SceneSingleton<GameRoot>
@@ -125,7 +125,7 @@ private:
     int coinsCollected = 0;
     int expCollected = 0;
     std::unique_ptr<Machine> stateMachine;
-    ks::Ref<StageBicycle> stolenBicycle;
+    ks::Ref<Thief::Bicycle> stolenBicycle;
 };
 
 void Describe(ks::Fields<GameRoot>& f);

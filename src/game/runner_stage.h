@@ -6,17 +6,17 @@
 //     class RunnerRoot : public ks::SceneSingleton<RunnerRoot>, public RunnerStage { ... };
 #pragma once
 
-#include "game/stage_bicycle.h"
 #include "platform/engine/ref.h"
 #include "statemachine/state_controller.h"
 #include "statemachine/state_data.h"
+#include "thief/bicycle.h"
 
 class RunnerStage : public Morvane::StateMachine::IStateController
 {
 public:
     struct EnterData : Morvane::StateMachine::EnterDataBase
     {
-        ks::Ref<StageBicycle> Bicycle;  // the bicycle to ride
+        ks::Ref<Thief::Bicycle> Bicycle;  // the bicycle to ride
     };
 
     // Fails with ks::NullReferenceError when no stage is loaded.

@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "game/stage_bicycle.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/scene_object.h"
 #include "statemachine/state_controller.h"
 #include "statemachine/state_data.h"
+#include "thief/bicycle.h"
 
 class ThiefStage : public Morvane::StateMachine::IStateController
 {
@@ -23,7 +23,7 @@ public:
     // What the stage answers when its state is left.
     struct ExitData : Morvane::StateMachine::ExitDataBase
     {
-        ks::Ref<StageBicycle> Bicycle;  // null when the stage ended without one
+        ks::Ref<Thief::Bicycle> Bicycle;  // null when the stage ended without one
     };
 
     // Fails with ks::NullReferenceError when no stage is loaded.
@@ -32,8 +32,8 @@ public:
     // The thief; its animation controller is on it or below it.
     virtual ks::SceneObject& Player() = 0;
     // The stage's bicycles, in scene order.
-    virtual std::vector<StageBicycle*> Bicycles() = 0;
+    virtual std::vector<Thief::Bicycle*> Bicycles() = 0;
     virtual void ToggleCameraFollow(bool follow) = 0;
     virtual void TogglePlayerControl(bool control) = 0;
-    virtual void PutPlayerToBicycle(StageBicycle& bicycle) = 0;
+    virtual void PutPlayerToBicycle(Thief::Bicycle& bicycle) = 0;
 };

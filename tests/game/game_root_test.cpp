@@ -10,7 +10,6 @@
 namespace
 {
 
-using shell_test::FakeBicycle;
 using shell_test::FakePoliceChase;
 using shell_test::FakeRunnerStage;
 using shell_test::FakeThiefStage;
@@ -54,15 +53,15 @@ protected:
     GameRoot& Root() { return GameRoot::Instance(); }
     FakeThiefStage& Thief() { return *ks::FindFirstOfType<FakeThiefStage>(); }
     FakeRunnerStage& Runner() { return *ks::FindFirstOfType<FakeRunnerStage>(); }
-    FakeBicycle& Bicycle(const char* name)
+    Thief::Bicycle& Bicycle(const char* name)
     {
-        return *ks::FindObject(name)->GetComponent<FakeBicycle>();
+        return *ks::FindObject(name)->GetComponent<Thief::Bicycle>();
     }
     ks::SceneObject& Object(const char* name) { return *ks::FindObject(name, true); }
     // The thief stage hands over a bicycle.
     void StealBicycle(const char* name)
     {
-        Thief().exitBicycle = ks::Ref<StageBicycle>(&Bicycle(name));
+        Thief().exitBicycle = ks::Ref<Thief::Bicycle>(&Bicycle(name));
         Root().Fire(Triggers::BikeStolen);
     }
     std::string SavedName() const { return store.ReadText("SavedBicycleName", ""); }
@@ -170,8 +169,9 @@ TEST_F(GameRootTest, RunnerFailRestartsOnTheSavedBicycle)
     Frames(4);
     EXPECT_EQ(Root().CurrentState(), States::Runner);
     EXPECT_EQ(Thief().entered, 0);
-    FakeBicycle& blue = Bicycle("Blue");
-    EXPECT_TRUE(blue.circleHiddenAtOnce);
+    Thief::Bicycle& blue = Bicycle("Blue");
+    EXPECT_EQ(blue.Circle->GetTransform().LocalScale(), glm::vec3(0.0f));
+    EXPECT_EQ(Bicycle("Red").Circle->GetTransform().LocalScale(), glm::vec3(1.0f));
     EXPECT_EQ(blue.GetTransform().Position(), glm::vec3(0, 0, 40));
     EXPECT_EQ(Thief().seatedOn.Get(), &blue);
     EXPECT_TRUE(Thief().cameraFollow);

@@ -7,10 +7,10 @@
 namespace shell_test
 {
 
-std::vector<StageBicycle*> FakeThiefStage::Bicycles()
+std::vector<Thief::Bicycle*> FakeThiefStage::Bicycles()
 {
-    std::vector<StageBicycle*> all;
-    for (const ks::Ref<FakeBicycle>& bicycle : bicycles)
+    std::vector<Thief::Bicycle*> all;
+    for (const ks::Ref<Thief::Bicycle>& bicycle : bicycles)
     {
         all.push_back(bicycle.Get());
     }
@@ -38,7 +38,6 @@ void Describe(ks::Fields<FakeThiefStage>& f)
 
 namespace
 {
-const ks::ComponentType<FakeBicycle> FAKE_BICYCLE("FakeBicycle");
 const ks::ComponentType<FakePoliceChase> FAKE_POLICE_CHASE("FakePoliceChase");
 const ks::ComponentType<FakeThiefStage> FAKE_THIEF_STAGE("FakeThiefStage");
 const ks::ComponentType<FakeRunnerStage> FAKE_RUNNER_STAGE("FakeRunnerStage");
@@ -48,8 +47,10 @@ const char* const THIEF_SCENE = R"({"objects": [
   {"name": "Thief Stage", "components": [{"type": "FakeThiefStage", "fields": {
     "player": "Thief", "bicycles": ["Red", "Blue"]}}]},
   {"name": "Thief", "position": [1, 0, 2]},
-  {"name": "Red", "position": [5, 0, 5], "components": [{"type": "FakeBicycle"}]},
-  {"name": "Blue", "position": [-5, 0, 5], "components": [{"type": "FakeBicycle"}]},
+  {"name": "Red", "position": [5, 0, 5], "components": [{"type": "Bicycle", "fields": {"Circle": "Red/Circle"}}],
+   "children": [{"name": "Circle", "components": [{"type": "BicycleCircle"}]}]},
+  {"name": "Blue", "position": [-5, 0, 5], "components": [{"type": "Bicycle", "fields": {"Circle": "Blue/Circle"}}],
+   "children": [{"name": "Circle", "components": [{"type": "BicycleCircle"}]}]},
   {"name": "Runner Start Point", "position": [0, 0, 40]},
   {"name": "Runner Stage", "components": [{"type": "FakeRunnerStage"}]},
   {"name": "Police", "components": [{"type": "FakePoliceChase"}]}

@@ -5,7 +5,7 @@
 // analytics written into a data folder next to the assets.
 //
 // The thief and runner stages are stand-ins (FakeThiefStage, FakeRunnerStage,
-// FakeBicycle, FakePoliceChase) that record what the game root asks of them.
+// FakePoliceChase) beside real bicycles that record what the game root asks of them.
 #pragma once
 
 #include <filesystem>
@@ -28,13 +28,6 @@
 namespace shell_test
 {
 
-class FakeBicycle : public StageBicycle
-{
-public:
-    void HideCircle(bool immediately) override { circleHiddenAtOnce = immediately; }
-    bool circleHiddenAtOnce = false;
-};
-
 class FakePoliceChase : public PoliceChase
 {
 public:
@@ -46,20 +39,20 @@ class FakeThiefStage : public ks::Component, public ThiefStage
 {
 public:
     ks::SceneObject& Player() override { return *player; }
-    std::vector<StageBicycle*> Bicycles() override;
+    std::vector<Thief::Bicycle*> Bicycles() override;
     void ToggleCameraFollow(bool follow) override { cameraFollow = follow; }
     void TogglePlayerControl(bool control) override { playerControl = control; }
-    void PutPlayerToBicycle(StageBicycle& bicycle) override { seatedOn = ks::Ref(&bicycle); }
+    void PutPlayerToBicycle(Thief::Bicycle& bicycle) override { seatedOn = ks::Ref(&bicycle); }
     void OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase>) override { ++entered; }
     std::shared_ptr<Morvane::StateMachine::ExitDataBase> OnExited() override;
 
     ks::Ref<ks::SceneObject> player;
-    std::vector<ks::Ref<FakeBicycle>> bicycles;
+    std::vector<ks::Ref<Thief::Bicycle>> bicycles;
     // What the next OnExited answers with.
-    ks::Ref<StageBicycle> exitBicycle;
+    ks::Ref<Thief::Bicycle> exitBicycle;
     bool cameraFollow = false;
     bool playerControl = true;
-    ks::Ref<StageBicycle> seatedOn;
+    ks::Ref<Thief::Bicycle> seatedOn;
     int entered = 0;
 };
 
