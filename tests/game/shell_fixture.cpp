@@ -46,7 +46,8 @@ const ks::ComponentType<FakeRunnerStage> FAKE_RUNNER_STAGE("FakeRunnerStage");
 const char* const THIEF_SCENE = R"({"objects": [
   {"name": "Thief Stage", "components": [{"type": "FakeThiefStage", "fields": {
     "player": "Thief", "bicycles": ["Red", "Blue"]}}]},
-  {"name": "Thief", "position": [1, 0, 2]},
+  {"name": "Thief", "position": [1, 0, 2],
+   "components": [{"type": "Animator", "fields": {"controller": "animations/thief.controller"}}]},
   {"name": "Red", "position": [5, 0, 5], "components": [{"type": "Bicycle", "fields": {"Circle": "Red/Circle"}}],
    "children": [{"name": "Circle", "components": [{"type": "BicycleCircle"}]}]},
   {"name": "Blue", "position": [-5, 0, 5], "components": [{"type": "Bicycle", "fields": {"Circle": "Blue/Circle"}}],
@@ -70,6 +71,9 @@ ShellFixture::ShellFixture() : dataDir(assets.Path().parent_path() / "data")
         "scenes/Loading.scene",
         R"({"objects": [{"name": "Level Builder", "components": [{"type": "LevelBuilder"}]}]})");
     assets.Write("scenes/Main.scene", R"({"objects": []})");
+    // The thief plays the game's own controller and clips.
+    std::filesystem::copy(std::filesystem::path(KICKSTAND_ASSETS_DIR) / "animations",
+                          assets.Path() / "animations");
     ks::Resources::SetRoot(assets.Path());
     ks::SceneFiles::Install(engine.Scenes());
 }

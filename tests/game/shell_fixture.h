@@ -67,7 +67,8 @@ public:
 };
 
 // The thief stage scene of the stand-ins: two bicycles, "Red" and "Blue",
-// the thief, the runner stage, the police and the "Runner Start Point".
+// the thief (with the game's animation controller), the runner stage, the police and the "Runner
+// Start Point".
 extern const char* const THIEF_SCENE;
 
 class ShellFixture : public ks::testing::EngineFixture
