@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "platform/engine/component_registry.h"
@@ -69,6 +70,14 @@ bool FieldOfView::IsEdge(const ViewCastInfo& previous, const ViewCastInfo& next)
             std::abs(previous.distance - next.distance) > edgeDstThreshold);
 }
 
+// Always measured against the earlier ray of the edge, never against later
+// halves.
+bool FieldOfView::OnMinSide(const ViewCastInfo& minViewCast, const ViewCastInfo& cast) const
+{
+    return cast.hit == minViewCast.hit &&
+           !(std::abs(minViewCast.distance - cast.distance) > edgeDstThreshold);
+}
+
 EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast,
                                float radius) const
 {
@@ -80,11 +89,7 @@ EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastIn
     {
         const float angle = (minAngle + maxAngle) / 2.0f;
         const ViewCastInfo cast = ViewCast(angle, radius);
-        // Always measured against the ray passed in: a slanted wall would
-        // otherwise walk the bisection along itself.
-        const bool onMinSide = cast.hit == minViewCast.hit &&
-                               !(std::abs(minViewCast.distance - cast.distance) > edgeDstThreshold);
-        if (onMinSide)
+        if (OnMinSide(minViewCast, cast))
         {
             minAngle = angle;
             minPoint = cast.point;
@@ -101,6 +106,80 @@ EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastIn
 void FieldOfView::Sweep(float radius)
 {
     const glm::vec3 origin = GetTransform().Position();
+    CastFan(origin, radius);
+    const bool drawLines = ks::Physics::DebugLinesOn();
+    sweepCasts.clear();
+    for (std::size_t i = 0; i < fanAngles.size(); ++i)
+    {
+        if (drawLines)
+        {
+            ks::Physics::DrawLine(origin, origin + fanDirections[i] * radius, DEBUG_RAY_COLOR);
+        }
+        sweepCasts.push_back(CastFromFan(i, origin, radius));
+    }
+
+    // Every edge is bisected at once, one fan per halving step: the halves
+    // of one edge never depend on another's, and a fan ray equals a single
+    // cast, so this is FindEdge for each edge, with far fewer queries.
+    edges.clear();
+    for (std::size_t i = 1; i < sweepCasts.size(); ++i)
+    {
+        if (IsEdge(sweepCasts[i - 1], sweepCasts[i]))
+        {
+            edges.push_back({i, sweepCasts[i - 1].angle, sweepCasts[i].angle, glm::vec3(0.0f),
+                             glm::vec3(0.0f)});
+        }
+    }
+    for (int step = 0; step < edgeResolveIterations && !edges.empty(); ++step)
+    {
+        fanAngles.clear();
+        for (const PendingEdge& edge : edges)
+        {
+            fanAngles.push_back((edge.minAngle + edge.maxAngle) / 2.0f);
+        }
+        CastFan(origin, radius);
+        for (std::size_t e = 0; e < edges.size(); ++e)
+        {
+            if (drawLines)
+            {
+                ks::Physics::DrawLine(origin, origin + fanDirections[e] * radius, DEBUG_RAY_COLOR);
+            }
+            const ViewCastInfo cast = CastFromFan(e, origin, radius);
+            PendingEdge& edge = edges[e];
+            if (OnMinSide(sweepCasts[edge.index - 1], cast))
+            {
+                edge.minAngle = cast.angle;
+                edge.minPoint = cast.point;
+            }
+            else
+            {
+                edge.maxAngle = cast.angle;
+                edge.maxPoint = cast.point;
+            }
+        }
+    }
+
+    std::size_t nextEdge = 0;
+    for (std::size_t i = 0; i < sweepCasts.size(); ++i)
+    {
+        if (nextEdge < edges.size() && edges[nextEdge].index == i)
+        {
+            const PendingEdge& edge = edges[nextEdge++];
+            if (edge.minPoint != glm::vec3(0.0f))
+            {
+                viewPoints.push_back(edge.minPoint);
+            }
+            if (edge.maxPoint != glm::vec3(0.0f))
+            {
+                viewPoints.push_back(edge.maxPoint);
+            }
+        }
+        viewPoints.push_back(sweepCasts[i].point);
+    }
+}
+
+void FieldOfView::CastFan(glm::vec3 origin, float radius)
+{
     fanDirections.clear();
     for (float angle : fanAngles)
     {
@@ -108,34 +187,13 @@ void FieldOfView::Sweep(float radius)
     }
     fanHits.resize(fanDirections.size());
     ks::Physics::RaycastFan(origin, fanDirections, radius, fanHits, {.mask = obstacleMask});
+}
 
-    const bool drawLines = ks::Physics::DebugLinesOn();
-    std::optional<ViewCastInfo> previous;
-    for (std::size_t i = 0; i < fanAngles.size(); ++i)
-    {
-        const std::optional<ks::RaycastHit>& hit = fanHits[i];
-        if (drawLines)
-        {
-            ks::Physics::DrawLine(origin, origin + fanDirections[i] * radius, DEBUG_RAY_COLOR);
-        }
-        const ViewCastInfo cast =
-            hit ? ViewCastInfo(true, hit->point, hit->distance, fanAngles[i])
-                : ViewCastInfo(false, origin + fanDirections[i] * radius, radius, fanAngles[i]);
-        if (previous && IsEdge(*previous, cast))
-        {
-            const EdgeInfo edge = FindEdge(*previous, cast, radius);
-            if (edge.pointA != glm::vec3(0.0f))
-            {
-                viewPoints.push_back(edge.pointA);
-            }
-            if (edge.pointB != glm::vec3(0.0f))
-            {
-                viewPoints.push_back(edge.pointB);
-            }
-        }
-        viewPoints.push_back(cast.point);
-        previous = cast;
-    }
+ViewCastInfo FieldOfView::CastFromFan(std::size_t i, glm::vec3 origin, float radius) const
+{
+    const std::optional<ks::RaycastHit>& hit = fanHits[i];
+    return hit ? ViewCastInfo(true, hit->point, hit->distance, fanAngles[i])
+               : ViewCastInfo(false, origin + fanDirections[i] * radius, radius, fanAngles[i]);
 }
 
 void FieldOfView::DrawFieldOfView()
@@ -175,13 +233,13 @@ void FieldOfView::DrawFieldOfView()
 
 void FieldOfView::BuildMesh()
 {
-    const ks::Transform& transform = GetTransform();
+    const glm::mat4 toLocal = GetTransform().WorldToLocalMatrix();
     std::vector<glm::vec3> vertices;
     vertices.reserve(viewPoints.size() + 1);
     vertices.emplace_back(0.0f);
     for (const glm::vec3& point : viewPoints)
     {
-        vertices.push_back(transform.InverseTransformPoint(point));
+        vertices.emplace_back(toLocal * glm::vec4(point, 1.0f));
     }
     std::vector<std::uint32_t> triangles;
     if (viewPoints.size() >= 2)

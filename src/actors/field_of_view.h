@@ -123,10 +123,24 @@ protected:
 
 private:
     ks::Routine FindTargetsWithDelay(float delay);
+    // An edge found by a sweep, while it is bisected: index is the later of
+    // its two rays in the sweep.
+    struct PendingEdge
+    {
+        std::size_t index;
+        float minAngle;
+        float maxAngle;
+        glm::vec3 minPoint;
+        glm::vec3 maxPoint;
+    };
+
     bool IsEdge(const ViewCastInfo& previous, const ViewCastInfo& next) const;
-    // Casts one ray per entry of fanAngles as one fan, then walks them in
-    // order, appending refined edge points and ray ends to viewPoints.
+    bool OnMinSide(const ViewCastInfo& minViewCast, const ViewCastInfo& cast) const;
+    // Casts one ray per entry of fanAngles, refines the edges between
+    // neighbours, and appends edge points and ray ends to viewPoints.
     void Sweep(float radius);
+    void CastFan(glm::vec3 origin, float radius);
+    ViewCastInfo CastFromFan(std::size_t i, glm::vec3 origin, float radius) const;
     void BuildMesh();
 
     std::shared_ptr<ks::Mesh> viewMesh;
@@ -138,6 +152,8 @@ private:
     std::vector<glm::vec3> fanDirections;
     std::vector<std::optional<ks::RaycastHit>> fanHits;
     std::vector<ks::Collider*> found;
+    std::vector<ViewCastInfo> sweepCasts;
+    std::vector<PendingEdge> edges;
 };
 
 void Describe(ks::Fields<FieldOfView>& f);

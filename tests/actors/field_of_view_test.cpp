@@ -317,3 +317,58 @@ TEST_F(FieldOfViewTest, DirFromAngleAddsTheYawForLocalAngles)
 }
 
 }  // namespace
+
+namespace
+{
+
+// The sweep bisects all its edges together; its outline must be the one a
+// ray-by-ray walk with FindEdge gives, point for point.
+TEST_F(ConeSweepTest, OutlineEqualsTheRayByRayWalk)
+{
+    FieldOfView& cone = MakeCone(120, true);
+    cone.GetTransform().SetPosition({0.5f, 1, -1});
+    cone.GetTransform().SetEulerAngles({0, 20, 0});
+    cone.viewRadius = 20;
+    cone.edgeResolveIterations = 3;
+    cone.edgeDstThreshold = 0.5f;
+    cone.meshResolution = 2;
+    cone.meshResolutionPeripheralVision = 40;
+    MakeWall({-6, 0, 8}, {6, 2, 2});
+    MakeWall({5, 0, 12}, {3, 2, 8});
+    MakeWall({0, 0, -4}, {2, 2, 1});
+    Frames(1);
+
+    std::vector<glm::vec3> expected;
+    const auto walk = [&](auto angleOf, int count, float radius)
+    {
+        std::optional<ViewCastInfo> previous;
+        for (int i = 0; i <= count; ++i)
+        {
+            const ViewCastInfo cast = cone.ViewCast(angleOf(static_cast<float>(i)), radius);
+            if (previous && (previous->hit != cast.hit ||
+                             (cast.hit && std::abs(previous->distance - cast.distance) > 0.5f)))
+            {
+                const EdgeInfo edge = cone.FindEdge(*previous, cast, radius);
+                for (const glm::vec3& p : {edge.pointA, edge.pointB})
+                {
+                    if (p != glm::vec3(0.0f))
+                    {
+                        expected.push_back(p);
+                    }
+                }
+            }
+            expected.push_back(cast.point);
+            previous = cast;
+        }
+    };
+    const float yaw = cone.GetTransform().EulerAngles().y;
+    walk([&](float i) { return yaw - 60 + (120.0f / 240.0f) * i; }, 240, 20);
+    walk([&](float j) { return yaw + 60 + (240.0f * j) / 40.0f; }, 40, 10);
+
+    cone.DrawFieldOfView();
+
+    ASSERT_GT(expected.size(), 241u + 41u) << "the walls make edges";
+    EXPECT_EQ(cone.ViewPoints(), expected);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "actors/player_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "actor_fixture.h"
+#include "game/player_data.h"
+#include "platform/input.h"
+#include "platform/interface.h"
+#include "platform/physics/character_controller.h"
+#include "platform/storage/preference_store.h"
+#include "rewards/exp_reward_collector.h"
+
+namespace
+{
+
+using actors_testing::ActorFixture;
+
+// A thief under a camera that looks east and steeply down, steered by the
+// gamepad stick through the joystick's own input path.
+class PlayerControllerTest : public ActorFixture
+{
+protected:
+    void SetUp() override
+    {
+        ActorFixture::SetUp();
+        ks::SceneObject& canvas = ks::SceneObject::Create("Canvas");
+        canvas.AddComponent<ks::Canvas>();
+        canvas.AddComponent<ks::RectTransform>();
+        ks::SceneObject& pad =
+            ks::SceneObject::Create({.name = "Joystick", .parent = &canvas.GetTransform()});
+        pad.AddComponent<ks::RectTransform>();
+        pad.AddComponent<ks::Image>().color = ks::Colors::CLEAR;
+        joystick = &pad.AddComponent<ks::Joystick>();
+
+        ks::SceneObject& body = ks::SceneObject::Create("Thief");
+        thief = &body.AddComponent<ThiefPlayer>();
+        thief->moveSpeed = 2.0f;
+        thief->angularSpeed = 36000.0f;  // turns within a frame
+        thief->characterController = body.AddComponent<ks::CharacterController>();
+
+        ks::SceneObject& camera = ks::SceneObject::Create("Camera");
+        camera.GetTransform().SetEulerAngles({70, 90, 0});
+        controller = &ks::SceneObject::Create("Controller").AddComponent<PlayerController>();
+        controller->camera = camera.GetTransform();
+        controller->joystick = joystick;
+    }
+
+    ks::InputSystem input;
+    ks::ScriptedInput script{input};
+    ks::InputFrameStep step{*ks::Engine::Current(), input, &script};
+    ks::Joystick* joystick = nullptr;
+    ThiefPlayer* thief = nullptr;
+    PlayerController* controller = nullptr;
+};
+
+TEST_F(PlayerControllerTest, PushingUpWalksAwayFromTheCameraWhateverItsPitch)
+{
+    controller->SetCurrent(thief);
+    script.Stick(1, {0, 1});
+    Frames(30);  // the stick is down from the first frame
+    const glm::vec3 p = thief->GetTransform().Position();
+    EXPECT_NEAR(p.x, 1.0f, 1e-3f) << "east, at the full speed of 2";
+    EXPECT_NEAR(p.z, 0.0f, 1e-3f);
+    EXPECT_NEAR(p.y, 0.0f, 1e-6f);
+}
+
+TEST_F(PlayerControllerTest, WithoutACurrentThiefNothingMoves)
+{
+    script.Stick(1, {1, 0});
+    Frames(30);
+    EXPECT_EQ(thief->GetTransform().Position(), glm::vec3(0.0f));
+
+    controller->SetCurrent(thief);
+    Frames(30);
+    controller->SetCurrent(nullptr);
+    const glm::vec3 stoppedAt = thief->GetTransform().Position();
+    EXPECT_GT(glm::length(stoppedAt), 0.5f);
+    Frames(30);
+    EXPECT_EQ(thief->GetTransform().Position(), stoppedAt);
+}
+
+TEST_F(PlayerControllerTest, InitShowsTheSavedLevelOnTheExperienceBar)
+{
+    ks::PreferenceStore store;
+    ks::PreferenceStore::SetCurrent(&store);
+    PlayerData::Instance().SetCurrentCharacterLevel(3);
+    PlayerData::Instance().SetCurrentExp(12);
+    auto& bar = ks::SceneObject::Create("Exp Bar").AddComponent<RewardSystem::ExpRewardCollector>();
+
+    controller->Init();
+    ks::PreferenceStore::SetCurrent(nullptr);
+
+    EXPECT_EQ(bar.CurrentLevel(), 3);
+    EXPECT_EQ(bar.CurrentExp(), 12);
+    EXPECT_EQ(bar.MaxExp(), 30);
+}
+
+}  // namespace
