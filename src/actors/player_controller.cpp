@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/game_root.h"
 #include "game/player_data.h"
 #include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
@@ -23,6 +24,16 @@ void PlayerController::Init()
     expBar->Set(level, data.CurrentExp(), level * RewardSystem::ExpRewardCollector::EXP_PER_LEVEL);
 }
 
+ks::Joystick* PlayerController::Stick() const
+{
+    if (joystick)
+    {
+        return joystick.Get();
+    }
+    const GameRoot* root = ks::FindFirstOfType<GameRoot>();
+    return root != nullptr ? root->Joystick.Get() : nullptr;
+}
+
 void PlayerController::Update()
 {
     ThiefPlayer* thief = current.Get();
@@ -30,8 +41,9 @@ void PlayerController::Update()
     {
         return;
     }
-    const glm::vec2 stick = joystick ? joystick->Direction() : glm::vec2(0.0f);
-    glm::vec3 direction{stick.x, 0.0f, stick.y};
+    const ks::Joystick* stick = Stick();
+    const glm::vec2 pushed = stick != nullptr ? stick->Direction() : glm::vec2(0.0f);
+    glm::vec3 direction{pushed.x, 0.0f, pushed.y};
     if (camera)
     {
         direction = camera->Rotation() * direction;

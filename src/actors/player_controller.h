@@ -7,7 +7,8 @@
 //     controller.Init();               // experience bar from the saved progress
 //     controller.SetCurrent(nullptr);  // and off (arrest, ride-out)
 //
-// The joystick comes from the scene until the game root hands over its own.
+// The stick read is the controller's own `joystick` when the scene sets one,
+// otherwise the game root's.
 #pragma once
 
 #include "actors/thief_player.h"
@@ -22,8 +23,8 @@ class PlayerController : public ks::Component
 public:
     // The camera whose rotation says which way the stick pushes (scene-set).
     ks::Ref<ks::Transform> camera;
-    // The on-screen stick read every frame; without one the stick reads as
-    // at rest.
+    // The on-screen stick read every frame instead of the game root's; with
+    // neither, the stick reads as at rest.
     ks::Ref<ks::Joystick> joystick;
 
     // The thief being controlled; none means no control.
@@ -39,6 +40,8 @@ protected:
 
 private:
     friend void Describe(ks::Fields<PlayerController>& f);
+
+    ks::Joystick* Stick() const;
 
     ks::Ref<ThiefPlayer> current;
 };

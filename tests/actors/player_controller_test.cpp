@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "actor_fixture.h"
+#include "game/game_root.h"
 #include "game/player_data.h"
 #include "platform/input.h"
 #include "platform/interface.h"
@@ -77,6 +78,17 @@ TEST_F(PlayerControllerTest, WithoutACurrentThiefNothingMoves)
     EXPECT_GT(glm::length(stoppedAt), 0.5f);
     Frames(30);
     EXPECT_EQ(thief->GetTransform().Position(), stoppedAt);
+}
+
+TEST_F(PlayerControllerTest, WithoutItsOwnJoystickItReadsTheGameRoots)
+{
+    GameRoot& root = ks::SceneObject::Create("Game Root").AddComponent<GameRoot>();
+    root.Joystick = joystick;
+    controller->joystick = nullptr;
+    controller->SetCurrent(thief);
+    script.Stick(1, {0, 1});
+    Frames(30);
+    EXPECT_NEAR(thief->GetTransform().Position().x, 1.0f, 1e-3f);
 }
 
 TEST_F(PlayerControllerTest, InitShowsTheSavedLevelOnTheExperienceBar)
