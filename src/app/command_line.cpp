@@ -18,7 +18,7 @@ const char* const USAGE =
     "  --screenshot FILE  render offscreen and write the last frame to FILE (PNG)\n"
     "  --validate         load every asset and report every fault\n"
     "  --dev              a development run\n"
-    "  --demo NAME        play a demo scene instead of the game: rewards, render\n";
+    "  --demo NAME        play a demo scene instead of the game: rewards, render, actors\n";
 
 namespace
 {
@@ -102,9 +102,11 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
             {
                 return false;
             }
-            if (std::string_view(value) != "rewards" && std::string_view(value) != "render")
+            if (std::string_view(value) != "rewards" && std::string_view(value) != "render" &&
+                std::string_view(value) != "actors")
             {
-                error = "--demo knows rewards and render, not \"" + std::string(value) + "\"";
+                error =
+                    "--demo knows rewards, render and actors, not \"" + std::string(value) + "\"";
                 return false;
             }
             options.demo = value;

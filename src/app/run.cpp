@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/actors_demo.h"
 #include "app/rewards_demo.h"
 #include "app/test_scene.h"
 #include "platform/analytics.h"
@@ -53,6 +54,10 @@ struct Session
             {
                 ScriptLootPresses(frames);
             }
+        }
+        else if (options.demo == "actors")
+        {
+            LoadActorsDemo(engine);
         }
         else if (options.demo == "render")
         {

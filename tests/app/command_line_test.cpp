@@ -43,7 +43,7 @@ TEST(CommandLineTest, BadCommandLinesAreNamedNotGuessed)
         {{"--level", "2x"}, "--level needs a whole number of 0 or more, not \"2x\""},
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--fullscreen"}, "unknown option --fullscreen"},
-        {{"--demo", "coins"}, "--demo knows rewards and render, not \"coins\""},
+        {{"--demo", "coins"}, "--demo knows rewards, render and actors, not \"coins\""},
     };
     for (const auto& [args, message] : cases)
     {
