@@ -24,14 +24,18 @@ void PlayerController::Init()
     expBar->Set(level, data.CurrentExp(), level * RewardSystem::ExpRewardCollector::EXP_PER_LEVEL);
 }
 
-ks::Joystick* PlayerController::Stick() const
+ks::Joystick* PlayerController::Stick()
 {
     if (joystick)
     {
         return joystick.Get();
     }
-    const GameRoot* root = ks::FindFirstOfType<GameRoot>();
-    return root != nullptr ? root->Joystick.Get() : nullptr;
+    // Looked up once and kept weakly: a reloaded "Main" brings a new root.
+    if (!gameRoot)
+    {
+        gameRoot = ks::FindFirstOfType<GameRoot>();
+    }
+    return gameRoot ? gameRoot->Joystick.Get() : nullptr;
 }
 
 void PlayerController::Update()

@@ -18,6 +18,8 @@
 #include "platform/engine/transform.h"
 #include "platform/input/joystick.h"
 
+class GameRoot;
+
 class PlayerController : public ks::Component
 {
 public:
@@ -41,9 +43,10 @@ protected:
 private:
     friend void Describe(ks::Fields<PlayerController>& f);
 
-    ks::Joystick* Stick() const;
+    ks::Joystick* Stick();
 
     ks::Ref<ThiefPlayer> current;
+    ks::Ref<GameRoot> gameRoot;  // read when the scene gives no joystick
 };
 
 void Describe(ks::Fields<PlayerController>& f);
