@@ -26,8 +26,8 @@ void BM_AnimatorPlaybackFrame(benchmark::State& state)
     const auto controller = ks::AnimationFiles::LoadController("animations/thief.controller");
     const auto figures = static_cast<std::size_t>(state.range(0));
     std::vector<ks::AnimatorPlayback> playbacks(figures, ks::AnimatorPlayback(controller));
-    const ks::Pose rest(playbacks[0].Layout().Size());
-    ks::Pose pose;
+    const ks::JointPose rest(playbacks[0].Layout().Size());
+    ks::JointPose pose;
     int frame = 0;
     for (auto _ : state)
     {

@@ -66,7 +66,7 @@ float AnimationClip::ClipTime(float time) const
     return std::fmod(time, length);
 }
 
-void AnimationClip::Sample(float time, const ClipBinding& binding, Pose& pose) const
+void AnimationClip::Sample(float time, const ClipBinding& binding, JointPose& pose) const
 {
     assert(binding.size() == tracks.size() && "a binding is made for its clip");
     const float t = ClipTime(time);

@@ -75,7 +75,7 @@ public:
     float ClipTime(float time) const;
     // Writes every keyed channel of the clip at time seconds of play into
     // pose, at the joints binding names; other channels keep their values.
-    void Sample(float time, const ClipBinding& binding, Pose& pose) const;
+    void Sample(float time, const ClipBinding& binding, JointPose& pose) const;
 
     glm::vec3 EvaluateVector(const ClipTrack& track, float clipTime) const;
     glm::quat EvaluateRotation(const ClipTrack& track, float clipTime) const;

@@ -61,7 +61,7 @@ private:
 
     std::optional<AnimatorPlayback> playback;
     JointBinding joints;
-    Pose pose;
+    JointPose pose;
     bool loadFailed = false;
 };
 

@@ -134,12 +134,12 @@ float AnimatorPlayback::BlendWeight() const
     return fading ? std::clamp(fadeTime / fadeDuration, 0.0f, 1.0f) : 1.0f;
 }
 
-void AnimatorPlayback::SampleState(const Playing& playing, Pose& pose) const
+void AnimatorPlayback::SampleState(const Playing& playing, JointPose& pose) const
 {
     controller->States()[playing.state].clip->Sample(playing.time, bindings[playing.state], pose);
 }
 
-void AnimatorPlayback::Evaluate(const Pose& rest, Pose& out) const
+void AnimatorPlayback::Evaluate(const JointPose& rest, JointPose& out) const
 {
     assert(rest.size() == layout.Size() && "the rest pose has one entry per joint");
     out = rest;

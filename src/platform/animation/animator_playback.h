@@ -63,7 +63,7 @@ public:
 
     // The pose now: rest with every channel the playing clips key replaced.
     // rest has one entry per joint of Layout().
-    void Evaluate(const Pose& rest, Pose& out) const;
+    void Evaluate(const JointPose& rest, JointPose& out) const;
 
 private:
     struct Playing
@@ -74,7 +74,7 @@ private:
 
     void StartFade(std::size_t state, float blendTime);
     bool Holds(const AnimatorController::Link& link) const;
-    void SampleState(const Playing& playing, Pose& pose) const;
+    void SampleState(const Playing& playing, JointPose& pose) const;
 
     std::shared_ptr<const AnimatorController> controller;
     PoseLayout layout;
@@ -84,7 +84,7 @@ private:
     std::optional<Playing> fading;  // the state fading out
     float fadeTime = 0.0f;
     float fadeDuration = 0.0f;
-    mutable Pose scratch;
+    mutable JointPose scratch;
 };
 
 }  // namespace ks

@@ -54,7 +54,7 @@ private:
     PoseLayout layout;
     ClipBinding binding;
     JointBinding joints;
-    Pose pose;
+    JointPose pose;
     float time = 0.0f;
     bool playing = false;
     bool loadFailed = false;

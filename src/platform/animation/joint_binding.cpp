@@ -41,7 +41,7 @@ void JointBinding::Bind(Transform& root, const PoseLayout& layout, std::string_v
     bound = true;
 }
 
-void JointBinding::Apply(const Pose& pose) const
+void JointBinding::Apply(const JointPose& pose) const
 {
     for (std::size_t i = 0; i < joints.size() && i < pose.size(); ++i)
     {

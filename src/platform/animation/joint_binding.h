@@ -27,13 +27,13 @@ public:
     void Bind(Transform& root, const PoseLayout& layout, std::string_view owner);
     bool Bound() const { return bound; }
 
-    const Pose& Rest() const { return rest; }
+    const JointPose& Rest() const { return rest; }
     // Sets the local position, rotation and scale of every joint still alive.
-    void Apply(const Pose& pose) const;
+    void Apply(const JointPose& pose) const;
 
 private:
     std::vector<Ref<Transform>> joints;
-    Pose rest;
+    JointPose rest;
     bool bound = false;
 };
 

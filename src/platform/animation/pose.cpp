@@ -40,7 +40,7 @@ ClipBinding PoseLayout::Bind(const AnimationClip& clip)
     return binding;
 }
 
-void BlendPoses(const Pose& from, const Pose& to, float weight, Pose& out)
+void BlendPoses(const JointPose& from, const JointPose& to, float weight, JointPose& out)
 {
     assert(from.size() == to.size() && "poses of one layout have one size");
     const float w = std::clamp(weight, 0.0f, 1.0f);

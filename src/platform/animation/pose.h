@@ -1,12 +1,12 @@
 // Poses: the local transforms of the animated joints of a figure at one
 // moment. A PoseLayout lists the joints by their path below the animated
-// object ("Hips/Spine/Head"; "" is the object itself); a Pose holds one
+// object ("Hips/Spine/Head"; "" is the object itself); a JointPose holds one
 // JointTransform per joint of its layout, in the same order, so sampling a
 // clip and blending two poses are plain loops with no name look-ups.
 //
 //     ks::PoseLayout layout;
 //     ks::ClipBinding walk = layout.Bind(walkClip);
-//     ks::Pose pose = rest;                 // the figure as built
+//     ks::JointPose pose = rest;                 // the figure as built
 //     walkClip.Sample(0.25f, walk, pose);   // keyed channels replaced
 #pragma once
 
@@ -30,7 +30,7 @@ struct JointTransform
     glm::vec3 scale{1.0f};
 };
 
-using Pose = std::vector<JointTransform>;
+using JointPose = std::vector<JointTransform>;
 
 // For each track of a clip, the index of its joint in a layout.
 using ClipBinding = std::vector<std::size_t>;
@@ -54,6 +54,6 @@ private:
 // from blended toward to by weight (0..1, clamped): positions and scales
 // linearly, rotations along the shorter arc. All three poses have the same
 // size; out may be either input.
-void BlendPoses(const Pose& from, const Pose& to, float weight, Pose& out);
+void BlendPoses(const JointPose& from, const JointPose& to, float weight, JointPose& out);
 
 }  // namespace ks

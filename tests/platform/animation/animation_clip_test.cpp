@@ -38,14 +38,14 @@ protected:
         binding = layout.Bind(*clip);
     }
 
-    Pose At(float time) const
+    JointPose At(float time) const
     {
-        Pose pose(layout.Size());
+        JointPose pose(layout.Size());
         clip->Sample(time, binding, pose);
         return pose;
     }
 
-    const JointTransform& Joint(const Pose& pose, const char* path) const
+    const JointTransform& Joint(const JointPose& pose, const char* path) const
     {
         return pose[*layout.Find(path)];
     }
@@ -67,10 +67,10 @@ TEST_F(ClipSampling, LengthIsTheLastKeyUnlessAuthored)
 
 TEST_F(ClipSampling, PoseAtATime)
 {
-    const Pose pose = At(0.5f);
+    const JointPose pose = At(0.5f);
     EXPECT_NEAR(Joint(pose, "Body").position.y, 1.5f, 1e-5f);
     // Smooth keys: at a key the value is the key's.
-    const Pose atKey = At(1.0f);
+    const JointPose atKey = At(1.0f);
     EXPECT_NEAR(ToEuler(Joint(atKey, "Body/Arm").rotation).x, 320.0f, 1e-3f);
     // Quaternion keys turn along the arc: halfway is 45 degrees.
     EXPECT_NEAR(ToEuler(Joint(atKey, "Body/Head").rotation).y, 45.0f, 1e-3f);
@@ -102,7 +102,7 @@ TEST_F(ClipSampling, SmoothKeysFlowThroughTheLoopPoint)
 
 TEST_F(ClipSampling, UnkeyedChannelsKeepTheirValues)
 {
-    Pose pose(layout.Size());
+    JointPose pose(layout.Size());
     const std::size_t arm = *layout.Find("Body/Arm");
     pose[arm].position = {5, 6, 7};
     pose[arm].scale = {3, 3, 3};

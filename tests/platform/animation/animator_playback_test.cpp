@@ -57,8 +57,8 @@ protected:
 
     float BodyHeight() const
     {
-        const Pose rest(playback.Layout().Size());
-        Pose pose;
+        const JointPose rest(playback.Layout().Size());
+        JointPose pose;
         playback.Evaluate(rest, pose);
         return pose[*playback.Layout().Find("Body")].position.y;
     }
