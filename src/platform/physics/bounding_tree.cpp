@@ -11,6 +11,7 @@ namespace ks
 void BoundingTree::Build(std::span<const Aabb> bounds)
 {
     nodes.clear();
+    wide.clear();
     order.clear();
     centres.clear();
     if (bounds.empty())
@@ -69,6 +70,10 @@ void BoundingTree::Build(std::span<const Aabb> bounds)
         stack[top++] = {children, range.begin, middle};
         stack[top++] = {children + 1, middle, range.end};
     }
+    // Every wide node but the root takes at least two binary nodes' worth of
+    // children, so fewer wide nodes than binary ones are needed.
+    wide.reserve(nodes.size());
+    Collapse(0, bounds, 0);
 }
 
 namespace
@@ -79,6 +84,93 @@ float HalfArea(const Aabb& box)
     return e.x * e.y + e.y * e.z + e.z * e.x;
 }
 }  // namespace
+
+std::uint32_t BoundingTree::Collapse(std::uint32_t binary, std::span<const Aabb> bounds, int depth)
+{
+    // Gathers up to four children for the wide node of a binary subtree by
+    // opening the binary nodes below it, the largest first (a ray is likelier
+    // to meet it, and so to save the extra level), until four are taken.
+    struct Entry
+    {
+        std::uint32_t id;  // a binary node, or an item with the ITEM bit
+        float area;
+    };
+    Entry entries[4];
+    int count = 0;
+    auto add = [&](std::uint32_t id)
+    {
+        float area = (id & ITEM) != 0 ? 0.0f : HalfArea(nodes[id].bounds);
+        entries[count++] = {id, area};
+    };
+    auto open = [&](std::uint32_t id)
+    {
+        const Node& node = nodes[id];
+        if (node.count > 0)
+        {
+            for (std::uint32_t i = 0; i < node.count; ++i)
+            {
+                add(order[node.first + i] | ITEM);
+            }
+        }
+        else
+        {
+            add(node.first);
+            add(node.first + 1);
+        }
+    };
+    open(binary);
+    while (true)
+    {
+        int widest = -1;
+        for (int i = 0; i < count; ++i)
+        {
+            if ((entries[i].id & ITEM) != 0)
+            {
+                continue;
+            }
+            const Node& node = nodes[entries[i].id];
+            int grows = node.count > 0 ? static_cast<int>(node.count) - 1 : 1;
+            if (count + grows <= 4 && (widest < 0 || entries[i].area > entries[widest].area))
+            {
+                widest = i;
+            }
+        }
+        if (widest < 0)
+        {
+            break;
+        }
+        std::uint32_t id = entries[widest].id;
+        entries[widest] = entries[--count];
+        open(id);
+    }
+
+    assert(depth < STACK_SIZE && "bounding tree too deep");
+    auto index = static_cast<std::uint32_t>(wide.size());
+    wide.push_back({});
+    float inf = std::numeric_limits<float>::infinity();
+    for (int k = 0; k < 4; ++k)
+    {
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            wide[index].bounds[axis][k] = inf;
+            wide[index].bounds[axis + 3][k] = -inf;
+        }
+        wide[index].child[k] = ITEM;
+    }
+    for (int k = 0; k < count; ++k)
+    {
+        std::uint32_t id = entries[k].id;
+        const Aabb& box = (id & ITEM) != 0 ? bounds[id & ~ITEM] : nodes[id].bounds;
+        std::uint32_t child = (id & ITEM) != 0 ? id : Collapse(id, bounds, depth + 1);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            wide[index].bounds[axis][k] = box.min[axis];
+            wide[index].bounds[axis + 3][k] = box.max[axis];
+        }
+        wide[index].child[static_cast<std::size_t>(k)] = child;
+    }
+    return index;
+}
 
 std::uint32_t BoundingTree::Split(std::uint32_t begin, std::uint32_t end,
                                   std::span<const Aabb> bounds)

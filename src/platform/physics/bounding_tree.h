@@ -10,7 +10,9 @@
 //     tree.Raycast(ray, [&](std::uint32_t item, float& maxDistance) { ... });
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -19,6 +21,28 @@
 
 namespace ks
 {
+
+// Four floats handled as one (SSE on x86, NEON on ARM), through the vector
+// extension GCC and Clang share.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = std::int32_t __attribute__((vector_size(16)));
+
+inline Lanes LoadLanes(const float* four)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, four, sizeof lanes);
+    return lanes;
+}
+
+inline Lanes LaneMin(Lanes a, Lanes b)
+{
+    return a < b ? a : b;
+}
+
+inline Lanes LaneMax(Lanes a, Lanes b)
+{
+    return a > b ? a : b;
+}
 
 class BoundingTree
 {
@@ -48,12 +72,30 @@ private:
         std::uint32_t count = 0;
     };
 
+    // The ray casts walk a second, four-wide tree collapsed from the binary
+    // one: each node holds the bounds of its four children row by row (min
+    // x, y, z, then max x, y, z; one column per child), so that one pass of
+    // slab tests covers all four. A child is a node, or an item when it has
+    // the ITEM bit; unused children have empty bounds (min above max), which
+    // every slab test refuses.
+    struct alignas(16) WideNode
+    {
+        float bounds[6][4];
+        std::uint32_t child[4];
+    };
+
     static constexpr std::uint32_t LEAF_SIZE = 2;
     static constexpr int STACK_SIZE = 64;
+    static constexpr std::uint32_t ITEM = 0x80000000u;
+    // Each wide node popped pushes at most four children, so a walk needs at
+    // most three entries per level and four more.
+    static constexpr int WIDE_STACK_SIZE = 3 * STACK_SIZE + 4;
 
     std::uint32_t Split(std::uint32_t begin, std::uint32_t end, std::span<const Aabb> bounds);
+    std::uint32_t Collapse(std::uint32_t binary, std::span<const Aabb> bounds, int depth);
 
     std::vector<Node> nodes;
+    std::vector<WideNode> wide;
     std::vector<std::uint32_t> order;
     std::vector<glm::vec3> centres;
 };
@@ -91,67 +133,80 @@ void BoundingTree::Query(const Aabb& region, Visit&& visit) const
 template <class Visit>
 void BoundingTree::Raycast(const Ray& ray, Visit&& visit) const
 {
-    if (nodes.empty())
+    if (wide.empty())
     {
         return;
     }
     glm::vec3 inverse = SafeInverse(ray.direction);
-    Ray culled = ray;
-    float entry = 0.0f;
-    if (!RayMeetsAabb(culled, inverse, nodes[0].bounds, entry))
+    // On each axis the ray meets the plane of the lower bound first when it
+    // runs up the axis and that of the upper bound when it runs down, so the
+    // slabs need no min and max per box: the rows are chosen once per ray.
+    int nearRow[3];
+    int farRow[3];
+    for (int axis = 0; axis < 3; ++axis)
     {
-        return;
+        bool down = inverse[axis] < 0.0f;
+        nearRow[axis] = down ? axis + 3 : axis;
+        farRow[axis] = down ? axis : axis + 3;
     }
+    const Lanes ox = Lanes{} + ray.origin.x;
+    const Lanes oy = Lanes{} + ray.origin.y;
+    const Lanes oz = Lanes{} + ray.origin.z;
+    const Lanes ix = Lanes{} + inverse.x;
+    const Lanes iy = Lanes{} + inverse.y;
+    const Lanes iz = Lanes{} + inverse.z;
+    float maxDistance = ray.maxDistance;
+
     struct Pending
     {
-        std::uint32_t node;
+        std::uint32_t child;
         float entry;
     };
-    Pending stack[STACK_SIZE];
+    Pending stack[WIDE_STACK_SIZE];
     int top = 0;
-    stack[top++] = {0, entry};
+    stack[top++] = {0, 0.0f};
     while (top > 0)
     {
         Pending pending = stack[--top];
-        if (pending.entry > culled.maxDistance)
+        if (pending.entry > maxDistance)
         {
             continue;
         }
-        const Node& node = nodes[pending.node];
-        if (node.count > 0)
+        if ((pending.child & ITEM) != 0)
         {
-            for (std::uint32_t i = 0; i < node.count; ++i)
+            visit(pending.child & ~ITEM, maxDistance);
+            continue;
+        }
+        const WideNode& node = wide[pending.child];
+        // The four slab tests side by side, as one vector operation.
+        Lanes x0 = (LoadLanes(node.bounds[nearRow[0]]) - ox) * ix;
+        Lanes y0 = (LoadLanes(node.bounds[nearRow[1]]) - oy) * iy;
+        Lanes z0 = (LoadLanes(node.bounds[nearRow[2]]) - oz) * iz;
+        Lanes x1 = (LoadLanes(node.bounds[farRow[0]]) - ox) * ix;
+        Lanes y1 = (LoadLanes(node.bounds[farRow[1]]) - oy) * iy;
+        Lanes z1 = (LoadLanes(node.bounds[farRow[2]]) - oz) * iz;
+        Lanes reach = Lanes{} + maxDistance;
+        Lanes enter = LaneMax(LaneMax(x0, y0), LaneMax(z0, Lanes{}));
+        Lanes exit = LaneMin(LaneMin(x1, y1), LaneMin(z1, reach));
+        LaneMask met = enter <= exit;
+        // Children met are pushed without branching (an empty lane never
+        // is), then ordered so that the nearest is popped first.
+        int base = top;
+        for (int k = 0; k < 4; ++k)
+        {
+            stack[top] = {node.child[k], enter[k]};
+            top += met[k] != 0 ? 1 : 0;
+        }
+        for (int i = base + 1; i < top; ++i)
+        {
+            Pending moved = stack[i];
+            int j = i;
+            while (j > base && stack[j - 1].entry < moved.entry)
             {
-                visit(order[node.first + i], culled.maxDistance);
+                stack[j] = stack[j - 1];
+                --j;
             }
-            continue;
-        }
-        float nearEntry = 0.0f;
-        float farEntry = 0.0f;
-        bool nearHit = RayMeetsAabb(culled, inverse, nodes[node.first].bounds, nearEntry);
-        bool farHit = RayMeetsAabb(culled, inverse, nodes[node.first + 1].bounds, farEntry);
-        std::uint32_t nearNode = node.first;
-        std::uint32_t farNode = node.first + 1;
-        if (nearHit && farHit && farEntry < nearEntry)
-        {
-            std::swap(nearNode, farNode);
-            std::swap(nearEntry, farEntry);
-        }
-        else if (!nearHit)
-        {
-            nearNode = farNode;
-            nearEntry = farEntry;
-            nearHit = farHit;
-            farHit = false;
-        }
-        // Pushed far first, so the near child is popped next.
-        if (farHit)
-        {
-            stack[top++] = {farNode, farEntry};
-        }
-        if (nearHit)
-        {
-            stack[top++] = {nearNode, nearEntry};
+            stack[j] = moved;
         }
     }
 }

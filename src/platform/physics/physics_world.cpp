@@ -36,6 +36,20 @@ bool MakeRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, Ray& ray)
     ray.maxDistance = maxDistance;
     return true;
 }
+
+// The exact test of a single ray cast, with boxes (most of the scenery) tested
+// inline rather than through the call that sorts out the kind of shape. The
+// arithmetic is that of IntersectRay, so the hits are the same to the bit.
+bool MeetsShape(const Ray& ray, const Shape& shape, ShapeHit& hit)
+{
+    if (shape.kind == ShapeKind::Box)
+    {
+        return IntersectRayLocal(ToBoxFrame(ray.origin, shape.box),
+                                 DirectionToBoxFrame(ray.direction, shape.box), shape.box,
+                                 ray.maxDistance, hit);
+    }
+    return IntersectRay(ray, shape, hit);
+}
 }  // namespace
 
 void PhysicsWorld::FanColumns::Resize(std::size_t count)
@@ -235,17 +249,14 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
     float bestDistance = std::numeric_limits<float>::infinity();
     std::uint32_t bestSlot = ColliderId::NONE;
     ShapeHit best;
-    glm::vec3 inverse = SafeInverse(ray.direction);
+    // The tree has already tested each item's bounds (the slot's) within
+    // reach, so what remains is the filter and the exact test.
     auto visit = [&](const Tree& tree, std::uint32_t item, float& reach)
     {
         std::uint32_t index = tree.slots[item];
         const Slot& slot = slots[index];
         ShapeHit candidate;
-        float entry = 0.0f;
-        Ray upTo = ray;
-        upTo.maxDistance = reach;
-        if (Passes(slot, filter) && RayMeetsAabb(upTo, inverse, slot.bounds, entry) &&
-            IntersectRay(ray, slot.desc.shape, candidate) &&
+        if (Passes(slot, filter) && MeetsShape(ray, slot.desc.shape, candidate) &&
             Better(candidate.distance, index, bestDistance, bestSlot))
         {
             bestDistance = candidate.distance;
@@ -258,8 +269,11 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
         ray, [&](std::uint32_t item, float& reach) { visit(staticTree, item, reach); });
     Ray rest = ray;
     rest.maxDistance = std::min(ray.maxDistance, bestDistance);
-    movingTree.tree.Raycast(
-        rest, [&](std::uint32_t item, float& reach) { visit(movingTree, item, reach); });
+    if (!movingTree.tree.Empty())
+    {
+        movingTree.tree.Raycast(
+            rest, [&](std::uint32_t item, float& reach) { visit(movingTree, item, reach); });
+    }
     if (bestSlot == ColliderId::NONE)
     {
         return false;
