@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -189,24 +190,39 @@ void BoundingTree::Raycast(const Ray& ray, Visit&& visit) const
         Lanes enter = LaneMax(LaneMax(x0, y0), LaneMax(z0, Lanes{}));
         Lanes exit = LaneMin(LaneMin(x1, y1), LaneMin(z1, reach));
         LaneMask met = enter <= exit;
-        // Children met are pushed without branching (an empty lane never
-        // is), then ordered so that the nearest is popped first.
-        int base = top;
+        // Ordered nearest first by a sorting network (no branches for the
+        // predictor to miss), children missed keyed past every child met,
+        // then pushed farthest first so that the nearest is popped next.
+        float big = std::numeric_limits<float>::max();
+        float inf = std::numeric_limits<float>::infinity();
+        float key[4];
+        std::uint32_t child[4];
         for (int k = 0; k < 4; ++k)
         {
-            stack[top] = {node.child[k], enter[k]};
-            top += met[k] != 0 ? 1 : 0;
+            key[k] = met[k] != 0 ? std::min(enter[k], big) : inf;
+            child[k] = node.child[k];
         }
-        for (int i = base + 1; i < top; ++i)
+        auto sortPair = [&](int a, int b)
         {
-            Pending moved = stack[i];
-            int j = i;
-            while (j > base && stack[j - 1].entry < moved.entry)
-            {
-                stack[j] = stack[j - 1];
-                --j;
-            }
-            stack[j] = moved;
+            bool swap = key[b] < key[a];
+            float low = swap ? key[b] : key[a];
+            float high = swap ? key[a] : key[b];
+            std::uint32_t first = swap ? child[b] : child[a];
+            std::uint32_t second = swap ? child[a] : child[b];
+            key[a] = low;
+            key[b] = high;
+            child[a] = first;
+            child[b] = second;
+        };
+        sortPair(0, 1);
+        sortPair(2, 3);
+        sortPair(0, 2);
+        sortPair(1, 3);
+        sortPair(1, 2);
+        for (int k = 3; k >= 0; --k)
+        {
+            stack[top] = {child[k], key[k]};
+            top += key[k] <= big ? 1 : 0;
         }
     }
 }
