@@ -1,9 +1,7 @@
-// The actors' way to their Animator from files that also see collision.
-// Collision's ks::Pose (a shape's placement) and the animation's ks::Pose
-// (a skeleton's joints) share a name, so no file can include both kinds'
-// headers; the actors that walk with collision reach their animator through
-// here, and the scene-field code for an Animator reference is made once, in
-// actor_animation.cpp.
+// The actors' way to their Animator: null-safe bool parameters (an actor
+// authored without an animator simply does not animate), and the scene-field
+// code for an Animator reference made once, in actor_animation.cpp, so the
+// actors' headers need not pull in the whole animation kind.
 //
 //     ks::Ref<ks::Animator> animator;   // a field, read from scenes as usual
 //     SetAnimatorBool(animator.Get(), "Run", moving);

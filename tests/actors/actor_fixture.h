@@ -1,7 +1,6 @@
 // The actors' test ground: an engine, a settings asset with the policemen's
 // record and an animation controller with the "Walk" and "Run" flags the
-// actors set. Animator components are made through actor_fixture.cpp, which
-// alone includes the animation headers (see actor_animation.h).
+// actors set. Animator components are made in actor_fixture.cpp.
 #pragma once
 
 #include <string_view>
