@@ -10,6 +10,7 @@
 #include "app/actors_demo.h"
 #include "app/rewards_demo.h"
 #include "app/test_scene.h"
+#include "game/player_data.h"
 #include "platform/analytics.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
@@ -203,6 +204,12 @@ int Run(const Options& options)
                                               : std::filesystem::path(options.dataDir);
     ks::PreferenceStore store(dataDir);
     ks::PreferenceStore::SetCurrent(&store);
+    // The level loader plays the stored level, so starting at level N is
+    // storing N before "Loading" comes up.
+    if (options.level >= 0)
+    {
+        PlayerData::Instance().SetCurrentLevel(options.level);
+    }
     ks::SetDevelopmentRun(options.dev);
     // Level reports are kept next to the progress; the level loader
     // initialises the event SDK, the other one starts here.
