@@ -10,6 +10,7 @@
 #include "platform/engine/frame_phase.h"
 #include "platform/engine/headless_runner.h"
 #include "platform/engine/lifetime.h"
+#include "platform/engine/per_engine.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/routine_scheduler.h"

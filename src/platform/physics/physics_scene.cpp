@@ -4,77 +4,24 @@
 #include <memory>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/per_engine.h"
 #include "platform/physics/collider.h"
 
 namespace ks
 {
-namespace
-{
-
-struct Installed
-{
-    const Engine* engine = nullptr;
-    std::unique_ptr<PhysicsScene> scene;
-};
-
-std::vector<Installed>& Table()
-{
-    static std::vector<Installed> table;
-    return table;
-}
-
-// Rides inside the engine's collision-step hook: the engine destroys its
-// hooks when it goes (after its scenes, so every collider has left by then),
-// and with this the physics scene goes too; a later engine made at the same
-// address starts with a fresh one.
-class Uninstall
-{
-public:
-    explicit Uninstall(const Engine& owner) : engine(&owner) {}
-    ~Uninstall()
-    {
-        auto& table = Table();
-        auto found = std::find_if(table.begin(), table.end(),
-                                  [this](const Installed& i) { return i.engine == engine; });
-        if (found != table.end())
-        {
-            std::unique_ptr<PhysicsScene> scene = std::move(found->scene);
-            table.erase(found);
-        }
-    }
-    Uninstall(const Uninstall&) = delete;
-    Uninstall& operator=(const Uninstall&) = delete;
-
-private:
-    const Engine* engine;
-};
-
-}  // namespace
-
 PhysicsScene* PhysicsIfAny(const Engine& engine)
 {
-    for (const Installed& installed : Table())
-    {
-        if (installed.engine == &engine)
-        {
-            return installed.scene.get();
-        }
-    }
-    return nullptr;
+    return PerEngine<PhysicsScene>::Find(engine);
 }
 
+// The engine destroys its hooks after its scenes, so every collider has left
+// the physics scene by the time it goes.
 PhysicsScene& PhysicsOf(Engine& engine)
 {
-    if (PhysicsScene* existing = PhysicsIfAny(engine))
-    {
-        return *existing;
-    }
-    auto owned = std::make_unique<PhysicsScene>(engine);
-    PhysicsScene& scene = *owned;
-    Table().push_back({&engine, std::move(owned)});
-    auto uninstall = std::make_shared<Uninstall>(engine);
-    engine.AddFrameHook(FramePhase::Collision, [&scene, uninstall](float) { scene.Step(); });
-    return scene;
+    return PerEngine<PhysicsScene>::Get(
+        engine, FramePhase::Collision,
+        [](Engine& owner) { return std::make_unique<PhysicsScene>(owner); },
+        [](PhysicsScene& scene, float) { scene.Step(); });
 }
 
 PhysicsScene::PhysicsScene(Engine& owner) : engine(owner)
