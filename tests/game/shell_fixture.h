@@ -61,6 +61,7 @@ class FakeRunnerStage : public ks::Component, public RunnerStage
 public:
     void OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> data) override;
     std::shared_ptr<Morvane::StateMachine::ExitDataBase> OnExited() override { return nullptr; }
+    PoliceChase* PoliceFollower() override { return nullptr; }
 
     std::shared_ptr<EnterData> enterData;
     int entered = 0;
