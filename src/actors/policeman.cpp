@@ -80,7 +80,10 @@ void Policeman::MoveTo(glm::vec3 position, std::function<void()> onComplete)
 
 void Policeman::Awake()
 {
-    cather = GetObject().GetComponent<ICopTriggerCatcher>();
+    if (!cather)
+    {
+        cather = GetObject().GetComponent<Thief::CopTriggerCatcher>();
+    }
 }
 
 void Policeman::Start()
@@ -147,7 +150,7 @@ void Policeman::Update()
     ks::Transform& transform = GetTransform();
     if (angry > 0.0f && angry - prevFrameAngry >= 0.0f)
     {
-        if (cather != nullptr)
+        if (cather)
         {
             cather->Stop();
         }
@@ -161,7 +164,7 @@ void Policeman::Update()
                                                     settings.AngularSpeed * dt));
         }
     }
-    else if (cather == nullptr || !cather->IsPlaying())
+    else if (!cather || !cather->current)
     {
         const glm::vec3 dir = DirectionTo(transform.Position(), nextWaypoint);
         const glm::quat target = ks::LookRotation(dir);
@@ -185,6 +188,7 @@ void Describe(ks::Fields<Policeman>& f)
     f.Field("meshRenderer", &Policeman::meshRenderer);
     f.Field("path", &Policeman::path);
     f.Field("animator", &Policeman::animator);
+    f.Field("cather", &Policeman::cather);
 }
 
 namespace

@@ -18,7 +18,8 @@
 //     cop.MoveTo(thief - 1.5f * toThief, [] { /* he has arrived */ });
 //
 // The thief is the stage's ThiefPlayer, found in the loaded scenes; the
-// cop-trigger catcher is the ICopTriggerCatcher on his own object, if any.
+// cop-trigger catcher is his scene-set `cather`, or else the
+// Thief::CopTriggerCatcher on his own object, if any.
 #pragma once
 
 #include <functional>
@@ -26,7 +27,6 @@
 #include <optional>
 
 #include "actors/actor_animation.h"
-#include "actors/cop_trigger_catcher_seam.h"
 #include "actors/field_of_view.h"
 #include "actors/thief_player.h"
 #include "platform/engine/component.h"
@@ -36,6 +36,7 @@
 #include "platform/rendering/mesh_renderer.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_path.h"
+#include "thief/cop_trigger_catcher.h"
 
 class Policeman : public ks::Component
 {
@@ -79,7 +80,7 @@ private:
     ThiefPlayer* Thief();
 
     ks::Ref<ks::Animator> animator;
-    ICopTriggerCatcher* cather = nullptr;  // on his own object, so it lives as he does
+    ks::Ref<Thief::CopTriggerCatcher> cather;
     std::optional<ks::MaterialPropertyBlock> propertyBlock;
     std::optional<float> defaultFovAngle;
     float prevFrameAngry = 0.0f;

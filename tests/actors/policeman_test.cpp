@@ -8,26 +8,14 @@
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/math/rotation.h"
+#include "platform/physics/shape_colliders.h"
 #include "platform/rendering/mesh_filter.h"
+#include "platform/tween/scene_tween.h"
 
 namespace
 {
 
 using actors_testing::ActorFixture;
-
-class FakeCatcher : public ks::Component, public ICopTriggerCatcher
-{
-public:
-    void Stop() override
-    {
-        ++stops;
-        playing = false;
-    }
-    bool IsPlaying() const override { return playing; }
-
-    bool playing = false;
-    int stops = 0;
-};
 
 // Lowers a policeman's anger every frame, as the catch routine does while
 // his cone does not see the thief.
@@ -50,11 +38,13 @@ protected:
     {
         // Built inactive: the route reads its fields when it awakes.
         ks::SceneObject& object = ks::SceneObject::Create({.name = "Cop", .active = false});
+        route = &object.AddComponent<ks::TweenPath>();
         if (withCatcher)
         {
-            catcher = &object.AddComponent<FakeCatcher>();
+            catcher = &object.AddComponent<Thief::CopTriggerCatcher>();
+            catcher->rootPath = route;
+            object.AddComponent<ks::SphereCollider>().SetTrigger(true);
         }
-        route = &object.AddComponent<ks::TweenPath>();
         route->waypoints = {{0, 0, 10}, {10, 0, 10}};
         route->duration = 10.0f;
         route->ease = ks::Ease::Linear;
@@ -82,7 +72,7 @@ protected:
     Policeman* cop = nullptr;
     ks::Animator* animator = nullptr;
     ThiefPlayer* thief = nullptr;
-    FakeCatcher* catcher = nullptr;
+    Thief::CopTriggerCatcher* catcher = nullptr;
 };
 
 TEST_F(PolicemanTest, AngerColoursAndNarrowsTheConeFromItsCapturedAngle)
@@ -193,15 +183,26 @@ TEST_F(PolicemanTest, AnArrestRunOfAPolicemanWhoIsGoneCallsNothing)
 TEST_F(PolicemanTest, ACopSceneKeepsHisBodyUntilHeTurnsAngry)
 {
     Make(true);
-    catcher->playing = true;
+    // A cop trigger where he stands, whose scene lasts ten seconds.
+    ks::SceneObject& spot = ks::SceneObject::Create({.name = "Spot", .active = false});
+    spot.AddComponent<ks::BoxCollider>().SetTrigger(true);
+    auto& scene = spot.AddComponent<ks::SceneTween>();
+    scene.kind = ks::SceneTweenKind::RotateBy;
+    scene.endValue = {0, 90, 0};
+    scene.duration = 10.0f;
+    scene.autoPlay = false;
+    spot.AddComponent<Thief::CopTrigger>().component = scene;
+    spot.SetActive(true);
     cop->GetTransform().SetEulerAngles({0, 180, 0});
     Frames(30);
+    ASSERT_TRUE(catcher->current) << "the scene plays";
     EXPECT_NEAR(Yaw(), 180.0f, 1e-3f) << "the scene drives him";
-    EXPECT_EQ(catcher->stops, 0);
 
     cop->SetAngry(0.2f);
     Frames(1);
-    EXPECT_EQ(catcher->stops, 1);
+    EXPECT_FALSE(catcher->current) << "his anger stopped the scene";
+    EXPECT_FALSE(route->GetTween().IsPlaying());
+    EXPECT_FALSE(Walk());
 }
 
 }  // namespace
