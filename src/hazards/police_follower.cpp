@@ -1,0 +1,146 @@
+#include "hazards/police_follower.h"
+
+#include <algorithm>
+#include <string>
+
+#include "actors/actor_animation.h"
+#include "game/game_settings.h"
+#include "hazards/reformation.h"
+#include "platform/animation/animator.h"
+#include "platform/async/waits.h"
+#include "platform/debug_log.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/instantiate.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/time.h"
+#include "platform/engine/transform.h"
+#include "platform/math/rotation.h"
+#include "platform/tween/transform_tweens.h"
+#include "thief/bicycle.h"
+
+namespace
+{
+
+const PoliceFollowerSettings& Settings()
+{
+    return GameSettings::Instance().PoliceFollowerSettings;
+}
+
+// The bicycle the pack chases.
+ks::Ref<ks::Transform> ChasedBicycle()
+{
+    Thief::Bicycle* bicycle = ks::FindFirstOfType<Thief::Bicycle>();
+    return bicycle != nullptr ? ks::Ref<ks::Transform>(&bicycle->GetTransform())
+                              : ks::Ref<ks::Transform>();
+}
+
+}  // namespace
+
+void PoliceFollower::AddPolice()
+{
+    JoinWhenIdle(GetDestroyCancellationToken()).Forget();
+}
+
+ks::Task<> PoliceFollower::JoinWhenIdle(ks::CancellationToken packGone)
+{
+    // The wait is cancelled with the pack, so the condition never outlives it.
+    co_await ks::WaitWhile([this] { return isFollowing; }, packGone);
+    Spawn();
+}
+
+void PoliceFollower::Spawn()
+{
+    const std::string who = "PoliceFollower on \"" + GetObject().Name() + "\": ";
+    if (!policemanTemplate)
+    {
+        ks::Debug::LogError(who + "field \"policemanTemplate\" is not set; no policeman joins");
+        return;
+    }
+    ks::SceneObject* made = ks::Instantiate(policemanTemplate, &GetTransform());
+    if (made == nullptr)
+    {
+        return;  // Instantiate has said why
+    }
+    ks::Animator* animator = made->GetComponent<ks::Animator>();
+    if (animator == nullptr)
+    {
+        ks::Debug::LogError(who + policemanTemplate.Path() +
+                            " has no Animator on its root; no policeman joins");
+        ks::Destroy(*made);
+        return;
+    }
+    made->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+    SetAnimatorBool(animator, "Run", true);
+    police.push_back(AnimatorRef(animator));
+
+    std::vector<ks::Transform*> units;
+    units.reserve(police.size());
+    for (const ks::Ref<ks::Animator>& member : police)
+    {
+        if (member)
+        {
+            units.push_back(&member->GetTransform());
+        }
+    }
+    Reformation(units, RING_SPACING, Settings().AgentsPerCircle);
+}
+
+ks::Task<> PoliceFollower::MoveToPosition(const glm::vec3& position, ks::CancellationToken token)
+{
+    return ks::MoveTo(GetTransform(), position, Settings().Speed).SetSpeedBased().Completion(token);
+}
+
+void PoliceFollower::StartFollow()
+{
+    StartRoutine(DoFollow());
+}
+
+ks::Routine PoliceFollower::DoFollow()
+{
+    isFollowing = true;
+    const ks::Ref<ks::Transform> player = ChasedBicycle();
+    float elapsed = 0.0f;
+    const float maxTime = Settings().FollowTime;
+    ks::Transform& pack = GetTransform();
+    if (player)
+    {
+        const glm::vec3 at = player->Position();
+        pack.SetPosition({0.0f, at.y, at.z - Settings().MaxDistance});
+    }
+    // Without a bicycle (none wired, or gone mid-chase) there is nothing to
+    // chase: the chase ends where the pack stands rather than reading a
+    // dead transform.
+    while (elapsed < maxTime && player)
+    {
+        const PoliceFollowerSettings& settings = Settings();
+        const float t = std::clamp(settings.Curve.Evaluate(elapsed / maxTime), 0.0f, 1.0f);
+        const glm::vec3 at = player->Position();
+        const glm::vec3 target{
+            at.x, 0.0f,
+            at.z - settings.MaxDistance + (settings.MaxDistance - settings.MinDistance) * t};
+        const float step = ks::Time::DeltaTime() * settings.Speed;
+        pack.SetPosition(ks::MoveTowards(pack.Position(), target, step));
+        for (const ks::Ref<ks::Animator>& member : police)
+        {
+            if (member)
+            {
+                member->GetTransform().LookAt(*player);
+            }
+        }
+        elapsed += ks::Time::DeltaTime();
+        co_await ks::NextFrame();
+    }
+    isFollowing = false;
+}
+
+void Describe(ks::Fields<PoliceFollower>& f)
+{
+    f.Field("policemanTemplate", &PoliceFollower::policemanTemplate);
+    f.Field("police", &PoliceFollower::police);
+}
+
+namespace
+{
+const ks::ComponentType<PoliceFollower> POLICE_FOLLOWER_COMPONENT("PoliceFollower");
+}
