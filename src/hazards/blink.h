@@ -1,0 +1,46 @@
+// Blinker: the flashing of a hierarchy's materials when the bicycle is hit.
+// Flash() tweens the "_EmissionColor" of the own material instance of every
+// renderer active in the hierarchy to a peak colour and back, `blinks`
+// times, `blinkTime` seconds each way, so that it ends on the colour it had.
+//
+//     blinker.Start(bicycle.GetObject(), {.blinks = 3, .color = red, .blinkTime = 0.1f});
+//
+// Each material's colour from before its first flash is kept while a flash
+// runs on it, so a flash that starts while an earlier one is still running
+// begins from, and returns to, that rest colour instead of a mid-flash one.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/color.h"
+#include "platform/tween/tween.h"
+
+namespace ks
+{
+class Material;
+class SceneObject;
+}  // namespace ks
+
+class Blinker
+{
+public:
+    struct Flash
+    {
+        int blinks = 1;
+        ks::Color color = ks::Colors::WHITE;  // the emission colour at a flash's peak
+        float blinkTime = 0.1f;               // seconds from rest to peak
+    };
+
+    void Start(ks::SceneObject& root, const Flash& flash);
+
+private:
+    struct Running
+    {
+        std::weak_ptr<ks::Material> material;
+        ks::Color rest;
+        ks::Tween tween;
+    };
+
+    std::vector<Running> running;
+};

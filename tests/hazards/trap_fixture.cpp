@@ -1,0 +1,47 @@
+#include "trap_fixture.h"
+
+#include <filesystem>
+
+#include "platform/engine/instantiate.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/template.h"
+
+namespace traps_testing
+{
+namespace
+{
+
+constexpr const char* SETTINGS = R"({"type": "GameSettings", "fields": {"TrappedSettings": {
+  "Blinks": 3, "BlinkColor": [1, 0, 0, 1], "BlinkTime": 0.1,
+  "JumpLength": 6, "JumpPower": 2, "JumpDuration": 1, "RotateTime": 0.5,
+  "ShakeDuration": 0.3, "ShakeAmplitude": 0.5, "ShakeFrequrency": 10}}})";
+
+}  // namespace
+
+void TrapFixture::SetUp()
+{
+    assets.Write("resources/GameSettings.asset", SETTINGS);
+    const std::filesystem::path shipped(KICKSTAND_ASSETS_DIR);
+    std::filesystem::copy(shipped / "animations", assets.Path() / "animations");
+    std::filesystem::copy(shipped / "templates", assets.Path() / "templates",
+                          std::filesystem::copy_options::recursive);
+    ks::Resources::SetRoot(assets.Path());
+}
+
+void TrapFixture::TearDown()
+{
+    ks::Resources::SetRoot({});
+    EngineFixture::TearDown();
+}
+
+ks::SceneObject& TrapFixture::Make(std::string_view path)
+{
+    std::string error;
+    const ks::Template source = ks::Template::Load(path, error);
+    EXPECT_TRUE(source) << error;
+    ks::SceneObject* made = source ? ks::Instantiate(source) : nullptr;
+    EXPECT_NE(made, nullptr) << path;
+    return made != nullptr ? *made : ks::SceneObject::Create("Missing");
+}
+
+}  // namespace traps_testing
