@@ -43,7 +43,7 @@ void GameRoot::Start()
     {
         if (startCamera)
         {
-            startCamera->PlaceAt(ThiefStage::Instance().Player().GetTransform().Position(),
+            startCamera->PlaceAt(ThiefStage::Instance().PlayerObject().GetTransform().Position(),
                                  glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         }
         if (coinsCollector)
@@ -158,7 +158,7 @@ void GameRoot::StartRunnerDirectly()
                             "\"; the bicycle stays where it is");
     }
     stage.PutPlayerToBicycle(*bicycle);
-    if (auto* animator = stage.Player().GetComponentInChildren<ks::Animator>())
+    if (auto* animator = stage.PlayerObject().GetComponentInChildren<ks::Animator>())
     {
         animator->Play(RIDING_STATE);
     }

@@ -29,8 +29,9 @@ public:
     // Fails with ks::NullReferenceError when no stage is loaded.
     static ThiefStage& Instance();
 
-    // The thief; its animation controller is on it or below it.
-    virtual ks::SceneObject& Player() = 0;
+    // The thief's scene object; his animation controller is on it or below
+    // it. (The stage root's own Player() answers his ThiefPlayer component.)
+    virtual ks::SceneObject& PlayerObject() = 0;
     // The stage's bicycles, in scene order.
     virtual std::vector<Thief::Bicycle*> Bicycles() = 0;
     virtual void ToggleCameraFollow(bool follow) = 0;

@@ -175,7 +175,7 @@ TEST_F(GameRootTest, RunnerFailRestartsOnTheSavedBicycle)
     EXPECT_EQ(Bicycle("Red").Circle->GetTransform().LocalScale(), glm::vec3(1.0f));
     EXPECT_EQ(blue.GetTransform().Position(), glm::vec3(0, 0, 40));
     EXPECT_EQ(Thief().seatedOn.Get(), &blue);
-    EXPECT_EQ(Thief().Player().GetComponent<ks::Animator>()->CurrentState(), "Riding");
+    EXPECT_EQ(Thief().PlayerObject().GetComponent<ks::Animator>()->CurrentState(), "Riding");
     EXPECT_TRUE(Thief().cameraFollow);
     EXPECT_FALSE(Thief().playerControl);
     EXPECT_EQ(ks::FindFirstOfType<FakePoliceChase>()->added, 1);

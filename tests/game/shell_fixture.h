@@ -38,7 +38,7 @@ public:
 class FakeThiefStage : public ks::Component, public ThiefStage
 {
 public:
-    ks::SceneObject& Player() override { return *player; }
+    ks::SceneObject& PlayerObject() override { return *player; }
     std::vector<Thief::Bicycle*> Bicycles() override;
     void ToggleCameraFollow(bool follow) override { cameraFollow = follow; }
     void TogglePlayerControl(bool control) override { playerControl = control; }
