@@ -3,6 +3,8 @@
 #include "game/game_root.h"
 #include "platform/engine.h"
 #include "platform/engine/component_registry.h"
+#include "thief/arresting.h"
+#include "thief/run_away.h"
 #include "thief/thief_game.h"
 
 namespace Thief
@@ -96,9 +98,23 @@ void ThiefStageRoot::BuildMachine()
         .Permit(GameTriggers::PlayerCatch, GameStates::Arresting)
         .Permit(GameTriggers::BikeStolen, GameStates::RunAway);
     machine.Configure(GameStates::RunAway, ControllerOf(runAwayState))
+        .OnGetStateData(
+            [this](const Transition&) -> std::shared_ptr<EnterDataBase>
+            {
+                auto data = std::make_shared<RunAway::EnterData>();
+                data->TargetBicycle = stolenBicycle;
+                return data;
+            })
         .OnExit(Action::Bind<&ThiefStageRoot::ReportBikeStolen>(this))
         .Permit(GameTriggers::RanAway, GameStates::Exit);
     machine.Configure(GameStates::Arresting, ControllerOf(arrestingState))
+        .OnGetStateData(
+            [this](const Transition&) -> std::shared_ptr<EnterDataBase>
+            {
+                auto data = std::make_shared<Arresting::EnterData>();
+                data->Policeman = policemanWhoCatchPlayer;
+                return data;
+            })
         .Permit(GameTriggers::Arrested, GameStates::Fail);
     machine.Configure(GameStates::Fail).OnEnter(Action::Bind<&ThiefStageRoot::ReportFail>(this));
     machine.Configure(GameStates::Exit);

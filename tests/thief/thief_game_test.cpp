@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player_data.h"
+#include "thief/arresting.h"
 #include "thief_stage_fixture.h"
 
 namespace
@@ -111,6 +112,10 @@ TEST_F(ThiefGameTest, OnATieTheEarlierPolicemanCatchesAndTheLaterIsNotUpdated)
     EXPECT_EQ(Root().CurrentState(), GameStates::Arresting);
     EXPECT_EQ(Cop("Cop A").Angry(), 1.0f);
     EXPECT_FLOAT_EQ(Cop("Cop B").Angry(), 0.995f);
+    auto arrest =
+        std::dynamic_pointer_cast<Thief::Arresting::EnterData>(ArrestingStandIn().lastData);
+    ASSERT_NE(arrest, nullptr);
+    EXPECT_EQ(arrest->Policeman.Get(), &Cop("Cop A"));
 }
 
 TEST_F(ThiefGameTest, TheFirstCatchStepRunsInsideTheEntryAndCalmsEveryone)

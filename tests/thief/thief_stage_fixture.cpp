@@ -46,12 +46,12 @@ constexpr const char* THIEF_SCENE = R"({"objects": [
    "components": [{"type": "Policeman", "fields": {"fieldOfView": "Cop B/Cone"}}],
    "children": [{"name": "Cone", "active": false, "components": [{"type": "FieldOfView"}]}]},
   {"name": "Red", "position": [4, 0, 0], "components": [
-     {"type": "SphereCollider", "fields": {"isTrigger": true, "isStatic": true, "radius": 1}},
+     {"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 1}},
      {"type": "Bicycle", "fields": {"level": 1, "reward": {"ExpReward": {"Exp": 10}},
                                     "Circle": "Red/Circle"}}],
    "children": [{"name": "Circle", "components": [{"type": "BicycleCircle"}]}]},
   {"name": "Blue", "position": [-4, 0, 0], "components": [
-     {"type": "SphereCollider", "fields": {"isTrigger": true, "isStatic": true, "radius": 1}},
+     {"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 1}},
      {"type": "Bicycle", "fields": {"level": 3, "reward": {"ExpReward": {"Exp": 30}}}}]}
 ]})";
 

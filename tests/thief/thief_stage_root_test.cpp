@@ -9,6 +9,9 @@
 #include "game/game_root.h"
 #include "game/player_data.h"
 #include "platform/math/rotation.h"
+#include "thief/arresting.h"
+#include "thief/run_away.h"
+#include "thief/stealing.h"
 #include "thief_stage_fixture.h"
 
 namespace
@@ -25,7 +28,7 @@ protected:
     std::vector<std::string> StateLines() const
     {
         std::vector<std::string> lines;
-        for (const std::string& text : log.Texts(ks::LogChannel::Info))
+        for (const std::string& text : log.Texts(ks::LogChannel::Log))
         {
             if (text.rfind("CURRENT STATE ", 0) == 0)
             {
@@ -46,8 +49,11 @@ TEST_F(ThiefStageRootTest, EnteringRunsLoadingAndReachesGameInsideTheOneCall)
     Root().OnEntered(nullptr);
     EXPECT_EQ(Root().CurrentState(), GameStates::Game);
     EXPECT_EQ(Game().CurrentState(), ThiefGame::States::Searching);
-    EXPECT_EQ(StateLines(), (std::vector<std::string>{"CURRENT STATE Loading", "CURRENT STATE Game",
-                                                      "CURRENT STATE Searching"}));
+    // A state's line is written once its controller has been entered, so the
+    // nested Searching comes before the stage's Game.
+    EXPECT_EQ(StateLines(),
+              (std::vector<std::string>{"CURRENT STATE Loading", "CURRENT STATE Searching",
+                                        "CURRENT STATE Game"}));
 
     // Loading switched control and follow on and listed the police in scene order.
     EXPECT_EQ(ks::FindFirstOfType<PlayerController>()->Current(), &Thief());
@@ -72,7 +78,10 @@ TEST_F(ThiefStageRootTest, TheftRidesOutAndReachesTheRunnerStageWithTheBicycle)
     }
     ASSERT_EQ(Root().CurrentState(), GameStates::RunAway);
     EXPECT_EQ(Game().CurrentState(), ThiefGame::States::Exited);
-    EXPECT_EQ(RunAwayStandIn().entered, 1);
+    ASSERT_EQ(RunAwayStandIn().entered, 1);
+    auto rideOut = std::dynamic_pointer_cast<Thief::RunAway::EnterData>(RunAwayStandIn().lastData);
+    ASSERT_NE(rideOut, nullptr);
+    EXPECT_EQ(rideOut->TargetBicycle.Get(), &Bike("Red"));
     EXPECT_EQ(GameRoot::Instance().ExpCollected(), 10) << "the bicycle's reward is credited";
     EXPECT_EQ(PlayerData::Instance().CurrentCharacterLevel(), 2);
     EXPECT_EQ(GameRoot::Instance().CurrentState(), GameRoot::States::Thief)
@@ -103,7 +112,11 @@ TEST_F(ThiefStageRootTest, ArrestWhileStealingStopsTheCountdownAndEndsInFail)
     Frames(10);
     EXPECT_FLOAT_EQ(ks::FindFirstOfType<Thief::Stealing>()->Progress(Bike("Red")), progress)
         << "the countdown stopped with the arrest";
-    EXPECT_EQ(ArrestingStandIn().entered, 1);
+    ASSERT_EQ(ArrestingStandIn().entered, 1);
+    auto arrest =
+        std::dynamic_pointer_cast<Thief::Arresting::EnterData>(ArrestingStandIn().lastData);
+    ASSERT_NE(arrest, nullptr);
+    EXPECT_EQ(arrest->Policeman.Get(), &Cop("Cop B"));
 
     Root().Fire(GameTriggers::Arrested);
     EXPECT_EQ(GameRoot::Instance().CurrentState(), GameRoot::States::Fail);
