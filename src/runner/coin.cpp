@@ -32,7 +32,13 @@ int Coin::Collect()
     // Killed first so that a second pickup starts the shrink over rather than
     // racing the first one's tween.
     ks::Tweens().KillTweensOf(&GetObject());
-    ks::ScaleTo(coin, 0.0f, scaleTime).SetEase(scaleCurve);
+    ks::Tween shrink = ks::ScaleTo(coin, 0.0f, scaleTime);
+    // A curve without keys reads 0 throughout and would hold the coin at full
+    // size; such a coin shrinks with the tweens' default easing instead.
+    if (!scaleCurve.Empty())
+    {
+        shrink.SetEase(scaleCurve);
+    }
     return count;
 }
 

@@ -6,6 +6,7 @@
 //     int value = coin.Collect();   // effect spawned, shrink started
 //     GameRoot::Instance().AddCoin(value, coin.GetTransform().Position());
 //
+// A scaleCurve without keys shrinks with the tweens' default easing.
 // Collect() keeps no collected flag: every call spawns the effect, restarts
 // the shrink and answers the value again. The coin is neither deactivated
 // nor destroyed; once shrunk to nothing it simply shows nothing.

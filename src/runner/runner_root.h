@@ -23,8 +23,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/police_chase.h"
 #include "game/runner_stage.h"
+#include "hazards/police_follower.h"
 #include "platform/engine/field.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/singleton_scene.h"
@@ -73,7 +73,7 @@ public:
     // the scene search found them.
     const std::vector<ks::Ref<Trap>>& Traps() const { return traps; }
     // The police pack; null when the scene sets none.
-    PoliceChase* PoliceFollower() override { return policeFollower.Get(); }
+    ::PoliceFollower* PoliceFollower() override { return policeFollower.Get(); }
 
     // data must be an EnterData (anything else is logged and nothing
     // starts). Stores the bicycle, collects the traps, builds the stage
@@ -88,7 +88,7 @@ public:
     States CurrentState() const;
 
     // Scene-set.
-    ks::Ref<PoliceChase> policeFollower;
+    ks::Ref<::PoliceFollower> policeFollower;
     StateControllerRef runState;
     StateControllerRef moveInCarState;
     StateControllerRef failState;
