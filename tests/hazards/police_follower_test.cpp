@@ -225,6 +225,9 @@ TEST_F(PoliceFollowerTest, AChaseClosesInFromFiveToOneBehindInThreeSeconds)
     EXPECT_NEAR(behind, 1.0f, 4.0f / 180.0f + 1e-3f);
     EXPECT_NEAR(end.x, bike.Position().x, 1e-3f) << "drifted toward the bicycle's x";
     EXPECT_NEAR(end.y, 0.0f, 1e-4f);
+    ExpectAt(pack.Police()[0]->GetTransform().Position(), end, "the centre runs with the pack");
+    ExpectAt(pack.Police()[1]->GetTransform().Position(), end + glm::vec3(0.0f, 0.0f, 2.0f),
+             "the ring runs with the pack");
     for (const ks::Ref<ks::Animator>& member : pack.Police())
     {
         const ks::Transform& cop = member->GetTransform();
