@@ -1,16 +1,18 @@
 // A frame of the police pack's chase: twenty running policemen (the shipped
-// template and settings) closing in behind a riding bicycle, each turned to
+// template and settings) closing in behind the runner root's riding bicycle, each turned to
 // look at it, their animators posing the run. A chase that ends is started
 // again, so every measured frame is a chasing one. Argument 0 runs the same
 // frames without a chase: the difference is the chase's own cost.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "hazards/police_follower.h"
 #include "platform/debug_log.h"
 #include "platform/engine.h"
 #include "platform/engine/resources.h"
+#include "runner/runner_root.h"
 #include "thief/bicycle.h"
 
 namespace
@@ -25,7 +27,9 @@ void PackChaseFrame(benchmark::State& state)
     ks::Engine engine;
     ks::SceneObject& bike =
         ks::SceneObject::Create({.name = "Bicycle", .localPosition = {1, 0, 10}});
-    bike.AddComponent<Thief::Bicycle>();
+    auto ride = std::make_shared<Runner::RunnerRoot::EnterData>();
+    ride->Bicycle = &bike.AddComponent<Thief::Bicycle>();
+    ks::SceneObject::Create("Runner Root").AddComponent<Runner::RunnerRoot>().OnEntered(ride);
     auto& pack = ks::SceneObject::Create("Police Follower").AddComponent<PoliceFollower>();
     std::string error;
     pack.policemanTemplate =

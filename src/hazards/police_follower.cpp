@@ -17,6 +17,7 @@
 #include "platform/engine/transform.h"
 #include "platform/math/rotation.h"
 #include "platform/tween/transform_tweens.h"
+#include "runner/runner_root.h"
 #include "thief/bicycle.h"
 
 namespace
@@ -27,12 +28,22 @@ const PoliceFollowerSettings& Settings()
     return GameSettings::Instance().PoliceFollowerSettings;
 }
 
-// The bicycle the pack chases.
+// The bicycle the pack chases: the runner root's. A scene without a runner
+// root has none, rather than failing inside the chase routine, which would
+// leave the pack chasing for ever.
 ks::Ref<ks::Transform> ChasedBicycle()
 {
-    Thief::Bicycle* bicycle = ks::FindFirstOfType<Thief::Bicycle>();
-    return bicycle != nullptr ? ks::Ref<ks::Transform>(&bicycle->GetTransform())
-                              : ks::Ref<ks::Transform>();
+    try
+    {
+        if (const Thief::Bicycle* bicycle = Runner::RunnerRoot::Instance().Bicycle())
+        {
+            return ks::Ref<ks::Transform>(&bicycle->GetTransform());
+        }
+    }
+    catch (const ks::NullReferenceError&)
+    {
+    }
+    return {};
 }
 
 }  // namespace
@@ -108,9 +119,13 @@ ks::Routine PoliceFollower::DoFollow()
         const glm::vec3 at = player->Position();
         pack.SetPosition({0.0f, at.y, at.z - Settings().MaxDistance});
     }
-    // Without a bicycle (none wired, or gone mid-chase) there is nothing to
-    // chase: the chase ends where the pack stands rather than reading a
-    // dead transform.
+    else
+    {
+        ks::Debug::LogError("PoliceFollower on \"" + GetObject().Name() +
+                            "\": the runner root has no bicycle to chase; the chase ends at once");
+    }
+    // A bicycle gone mid-chase ends it too, where the pack stands, rather
+    // than reading a dead transform.
     while (elapsed < maxTime && player)
     {
         const PoliceFollowerSettings& settings = Settings();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "runner/runner_root.h"
 #include "support/asset_folder.h"
 #include "support/engine_fixture.h"
 #include "thief/bicycle.h"
@@ -62,11 +64,16 @@ protected:
         return loaded;
     }
 
+    // The runner root, entered with a bicycle at position: the one the pack
+    // chases. Its stage machine runs with no controllers.
     ks::Transform& MakeBicycle(const glm::vec3& position)
     {
         ks::SceneObject& bike =
             ks::SceneObject::Create({.name = "Bicycle", .localPosition = position});
-        bike.AddComponent<Thief::Bicycle>();
+        auto data = std::make_shared<Runner::RunnerRoot::EnterData>();
+        data->Bicycle = &bike.AddComponent<Thief::Bicycle>();
+        ks::LogCapture rootLines;  // its machine's and progress bar's lines
+        ks::SceneObject::Create("Runner Root").AddComponent<Runner::RunnerRoot>().OnEntered(data);
         return bike.GetTransform();
     }
 
@@ -324,10 +331,13 @@ TEST_F(PoliceFollowerTest, ABrokenTemplateIsReportedAndNobodyJoins)
     }
 }
 
-TEST_F(PoliceFollowerTest, AChaseWithoutABicycleEndsAtOnce)
+TEST_F(PoliceFollowerTest, AChaseWithoutABicycleEndsAtOnceWithOneError)
 {
     pack.StartFollow();
     EXPECT_FALSE(pack.IsFollowing());
+    EXPECT_EQ(log.Texts(ks::LogChannel::Error),
+              std::vector<std::string>{"PoliceFollower on \"Police Follower\": the runner root has "
+                                       "no bicycle to chase; the chase ends at once"});
     pack.AddPolice();
     Frames(1);
     EXPECT_EQ(pack.Police().size(), 1u);
