@@ -3,31 +3,18 @@
 #include <glm/geometric.hpp>
 
 #include "actors/thief_player.h"
-#include "game/thief_stage.h"
 #include "platform/async/waits.h"
 #include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
 #include "platform/math/rotation.h"
+#include "thief/thief_stage_root.h"
 
 namespace Thief
 {
 namespace
 {
-
-// The stage's services, reached through the stage root.
-namespace Stage
-{
-void TogglePlayerControl(bool controlled)
-{
-    ThiefStage::Instance().TogglePlayerControl(controlled);
-}
-ThiefPlayer* Player()
-{
-    return ks::FindFirstOfType<ThiefPlayer>();
-}
-}  // namespace Stage
 
 // Normalised, or zero for a zero vector (the two standing on one spot).
 glm::vec3 DirectionOf(glm::vec3 v)
@@ -40,13 +27,13 @@ glm::vec3 DirectionOf(glm::vec3 v)
 
 void Arresting::OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> data)
 {
-    Stage::TogglePlayerControl(false);
+    ThiefStageRoot::Instance().TogglePlayerControl(false);
     if (arrestingCamera)
     {
         arrestingCamera->SetActive(true);
     }
     const auto enter = std::dynamic_pointer_cast<EnterData>(data);
-    ThiefPlayer* thief = Stage::Player();
+    ThiefPlayer* thief = ThiefStageRoot::Instance().Player();
     if (!enter || !enter->Policeman || thief == nullptr)
     {
         // The stage root always hands the catching policeman; anything else
@@ -80,7 +67,7 @@ std::shared_ptr<Morvane::StateMachine::ExitDataBase> Arresting::OnExited()
 
 ks::Task<> Arresting::OnPolicemanCameToPlayer()
 {
-    ThiefPlayer* thief = Stage::Player();
+    ThiefPlayer* thief = ThiefStageRoot::Instance().Player();
     if (thief == nullptr || !policeman)
     {
         co_return;
@@ -110,6 +97,7 @@ ks::Task<> Arresting::OnPolicemanCameToPlayer()
     {
         fightingVfx->Stop();
     }
+    ThiefStageRoot::Instance().Fire(GameTriggers::Arrested);
 }
 
 void Describe(ks::Fields<Arresting>& f)

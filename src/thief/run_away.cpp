@@ -9,7 +9,6 @@
 #include "actors/thief_player.h"
 #include "game/game_settings.h"
 #include "game/runner_stage.h"
-#include "game/thief_stage.h"
 #include "platform/animation/animator.h"
 #include "platform/async/waits.h"
 #include "platform/debug_log.h"
@@ -20,32 +19,20 @@
 #include "platform/math/rotation.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/transform_tweens.h"
+#include "thief/thief_stage_root.h"
 
 namespace Thief
 {
 namespace
 {
 
-// The stage's services, reached through the stage root.
-namespace Stage
-{
-void TogglePlayerControl(bool controlled)
-{
-    ThiefStage::Instance().TogglePlayerControl(controlled);
-}
-void PutPlayerToBicycle(Bicycle& bicycle)
-{
-    ThiefStage::Instance().PutPlayerToBicycle(bicycle);
-}
-ThiefPlayer* Player()
-{
-    return ks::FindFirstOfType<ThiefPlayer>();
-}
+// The stage's first policeman gives chase; none before the stage has
+// listed its police.
 ks::Ref<Policeman> FirstPoliceman()
 {
-    return {};
+    const std::vector<ks::Ref<Policeman>>* police = ThiefStageRoot::Instance().Police();
+    return police == nullptr || police->empty() ? ks::Ref<Policeman>() : police->front();
 }
-}  // namespace Stage
 
 }  // namespace
 
@@ -97,9 +84,9 @@ float RunAway::ChaseDelay(float distanceToBicycle, float speed)
 
 ks::Task<> RunAway::Getaway(ks::Ref<Bicycle> bicycle)
 {
-    Stage::TogglePlayerControl(false);
-    ThiefPlayer* thief = Stage::Player();
-    Stage::PutPlayerToBicycle(*bicycle);
+    ThiefStageRoot::Instance().TogglePlayerControl(false);
+    ThiefPlayer* thief = ThiefStageRoot::Instance().Player();
+    ThiefStageRoot::Instance().PutPlayerToBicycle(*bicycle);
     if (putToBicycleVfx && thief != nullptr)
     {
         putToBicycleVfx->PlayAt(thief->GetTransform().Position());
@@ -143,6 +130,7 @@ ks::Task<> RunAway::Getaway(ks::Ref<Bicycle> bicycle)
     // Bound to this component as well: after a restart the stage this would
     // report to is gone.
     co_await ks::WaitUntil([ride] { return !ride.IsPlaying(); }, gone);
+    ThiefStageRoot::Instance().Fire(GameTriggers::RanAway);
 }
 
 ks::Routine RunAway::DoFollowPath(ks::Ref<ks::Transform> bicycle, ks::Ref<ks::Transform> pathPoint,
@@ -191,7 +179,7 @@ ks::Task<> RunAway::DisableCameraFollow(float time)
 
 ks::Task<> RunAway::PolicemanRun(ks::Ref<ks::TweenPath> bicyclePath, ks::Ref<ks::Transform> bicycle)
 {
-    const ks::Ref<Policeman> police = Stage::FirstPoliceman();
+    const ks::Ref<Policeman> police = FirstPoliceman();
     if (!police || police->GetTransform().ChildCount() == 0)
     {
         co_return;  // nobody to give chase
@@ -228,7 +216,7 @@ ks::Task<> RunAway::PolicemanRun(ks::Ref<ks::TweenPath> bicyclePath, ks::Ref<ks:
     {
         co_return;  // the stage's scene went with him: the pack is not his
     }
-    if (PoliceChase* pack = RunnerStage::Instance().PoliceFollower())
+    if (PoliceChase* pack = RunnerStage::Instance().Instance().PoliceFollower())
     {
         pack->AddPolice();
     }

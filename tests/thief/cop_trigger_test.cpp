@@ -175,8 +175,7 @@ TEST_F(CopTriggerTest, StopCutsTheSceneShortWithinTheCall)
 TEST_F(CopTriggerTest, TheAlarmedPolicemanEndsTheSceneFacesTheThiefAndPatrolsOnceCalm)
 {
     Patrol p = MakePatrol({});
-    SceneObject::Create({.name = "Thief", .localPosition = {0, 0, -7}})
-        .AddComponent<ThiefPlayer>();
+    SceneObject::Create({.name = "Thief", .localPosition = {0, 0, -7}}).AddComponent<ThiefPlayer>();
     ASSERT_TRUE(UntilPlaying(p));
     ks::Transform& body = p.cop->GetTransform();
     body.SetEulerAngles({0, 90, 0});
