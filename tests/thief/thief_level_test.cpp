@@ -1,0 +1,117 @@
+// The game's own level 1, played headless from the loading scene: the
+// joystick walks the thief from his start to the level-1 bicycle by the
+// kerb, the bar fills, he rides off along its route and the game root
+// starts the runner stage with that bicycle.
+#include <gtest/gtest.h>
+
+#include "game/game_root.h"
+#include "game/game_settings.h"
+#include "game/level_builder.h"
+#include "game/runner_stage.h"
+#include "game/shell_fixture.h"
+#include "game/stage_finder.h"
+#include "platform/analytics.h"
+#include "platform/engine/development_run.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_file.h"
+#include "platform/input.h"
+#include "platform/storage/preference_store.h"
+#include "support/asset_folder.h"
+#include "support/engine_fixture.h"
+#include "thief/thief_game.h"
+#include "thief/thief_stage_root.h"
+
+namespace
+{
+
+using Thief::GameStates;
+
+class ThiefLevelTest : public ks::testing::EngineFixture
+{
+protected:
+    ThiefLevelTest()
+    {
+        ks::PreferenceStore::SetCurrent(&store);
+        ks::EventAnalytics::SetDataDirectory(dataDir.Path());
+        ks::SetDevelopmentRun(false);
+        LevelBuilder::ClearCurrentLevel();
+        ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
+        ks::SceneFiles::Install(engine.Scenes());
+    }
+    ~ThiefLevelTest() override
+    {
+        ks::Resources::SetRoot({});
+        ks::EventAnalytics::SetDataDirectory({});
+        LevelBuilder::ClearCurrentLevel();
+        ks::PreferenceStore::SetCurrent(nullptr);
+    }
+
+    // Loads "Loading" and runs until the level's scenes are in. A level
+    // without a runner stage of its own gets the stand-in, so that the
+    // thief stage can be played to its end.
+    void StartLevel()
+    {
+        engine.Scenes().LoadSceneAsync("Loading");
+        Frames(2);
+        if (FindFirstImplementing<RunnerStage>() == nullptr)
+        {
+            ks::SceneObject::Create("Runner Stage").AddComponent<shell_test::FakeRunnerStage>();
+        }
+        Frames(1);
+    }
+
+    // Runs frames until done() holds, at most `limit`; answers whether it did.
+    template <class F>
+    bool RunUntil(F done, int limit)
+    {
+        for (int i = 0; i < limit && !done(); ++i)
+        {
+            Frames(1);
+        }
+        return done();
+    }
+
+    ks::PreferenceStore store;
+    ks::testing::AssetFolder dataDir;
+    ks::InputSystem input;
+    ks::ScriptedInput script{input};
+    ks::InputFrameStep inputStep{engine, input, &script};
+};
+
+TEST_F(ThiefLevelTest, TheJoystickWalksTheThiefToTheBicycleAndHeStealsIt)
+{
+    StartLevel();
+    auto& stage = Thief::ThiefStageRoot::Instance();
+    ASSERT_EQ(stage.CurrentState(), GameStates::Game);
+    auto* game = ks::FindFirstOfType<Thief::ThiefGame>();
+    ASSERT_NE(game, nullptr);
+    ks::SceneObject* bicycle = ks::FindObject("Red Bicycle");
+    ASSERT_NE(bicycle, nullptr);
+
+    // Up and to the right, toward the bicycle ahead by the kerb.
+    const std::uint64_t now = ks::Time::FrameCount();
+    script.Stick(now + 1, {0.47f, 0.88f});
+    ASSERT_TRUE(
+        RunUntil([&] { return game->CurrentState() != Thief::ThiefGame::States::Searching; }, 300))
+        << "the thief never reached a bicycle; he is at x "
+        << stage.Player()->GetTransform().Position().x << ", z "
+        << stage.Player()->GetTransform().Position().z;
+    EXPECT_EQ(game->CurrentState(), Thief::ThiefGame::States::Stealing);
+    EXPECT_EQ(game->CurrentBike(), bicycle->GetComponent<Thief::Bicycle>());
+    script.Stick(ks::Time::FrameCount() + 1, {0.0f, 0.0f});
+
+    const float stealTime = GameSettings::Instance().StealingStateSettings.Time;
+    ASSERT_TRUE(RunUntil([&] { return stage.CurrentState() != GameStates::Game; },
+                         static_cast<int>(stealTime * 60.0f) + 30));
+    EXPECT_EQ(stage.CurrentState(), GameStates::RunAway) << "stolen, not arrested";
+    EXPECT_EQ(stage.Player()->GetTransform().Parent(), &bicycle->GetTransform()) << "seated";
+
+    ASSERT_TRUE(RunUntil(
+        [] { return GameRoot::Instance().CurrentState() != GameRoot::States::Thief; }, 60 * 20));
+    EXPECT_EQ(GameRoot::Instance().CurrentState(), GameRoot::States::Runner);
+    EXPECT_EQ(stage.CurrentState(), GameStates::Exit);
+    EXPECT_EQ(GameRoot::Instance().ExpCollected(), 10);
+    EXPECT_TRUE(log.Texts(ks::LogChannel::Error).empty()) << log.Texts(ks::LogChannel::Error)[0];
+}
+
+}  // namespace
