@@ -1,7 +1,9 @@
 #include "hazards/trap.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/physics_queries.h"
+#include "thief/bicycle.h"
 
 float Trap::ActivatePositionZ() const
 {
@@ -23,7 +25,8 @@ void Trap::SetTuning(const Tuning& tuning)
 
 ks::Transform* Trap::RiddenBicycle()
 {
-    return nullptr;
+    Thief::Bicycle* bicycle = ks::FindFirstOfType<Thief::Bicycle>();
+    return bicycle != nullptr ? &bicycle->GetTransform() : nullptr;
 }
 
 void Describe(ks::Fields<Trap>& f)

@@ -56,11 +56,12 @@ public:
     };
     void SetTuning(const Tuning& tuning);
 
+    // The transform of the bicycle being ridden on the runner track; null
+    // when there is none.
+    static ks::Transform* RiddenBicycle();
+
 protected:
     void MarkActivated() { isActivated = true; }
-    // The bicycle being ridden, through the runner stage's root; null when
-    // the stage has none.
-    static ks::Transform* RiddenBicycle();
 
 private:
     friend void Describe(ks::Fields<Trap>& f);

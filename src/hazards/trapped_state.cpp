@@ -1,22 +1,14 @@
 #include "hazards/trapped_state.h"
 
 #include "game/game_settings.h"
+#include "game/runner_stage.h"
+#include "hazards/police_follower.h"
 #include "platform/async/waits.h"
 #include "platform/cameras/camera_shaker.h"
 #include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/transform.h"
 #include "platform/tween/transform_tweens.h"
-
-namespace
-{
-
-ks::Transform* Bicycle()
-{
-    return nullptr;
-}
-
-}  // namespace
 
 void TrappedState::OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> data)
 {
@@ -36,7 +28,7 @@ void TrappedState::Blink()
         return;
     }
     isActive = true;
-    if (ks::Transform* bicycle = Bicycle())
+    if (ks::Transform* bicycle = Trap::RiddenBicycle())
     {
         const TrappedSettings& settings = GameSettings::Instance().TrappedSettings;
         blinker.Start(bicycle->GetObject(), {.blinks = settings.Blinks,
@@ -58,7 +50,7 @@ ks::Task<> TrappedState::Sequence(ks::Ref<::Trap> trap, std::function<void()> la
     {
         shaker->Shake(settings.ShakeDuration, settings.ShakeAmplitude, settings.ShakeFrequrency);
     }
-    ks::Transform* bicycle = Bicycle();
+    ks::Transform* bicycle = Trap::RiddenBicycle();
     if (bicycle == nullptr)
     {
         co_return;
@@ -77,6 +69,15 @@ ks::Task<> TrappedState::Sequence(ks::Ref<::Trap> trap, std::function<void()> la
     if (landCallback)
     {
         landCallback();
+    }
+    auto* pack = dynamic_cast<PoliceFollower*>(RunnerStage::Instance().PoliceFollower());
+    if (pack == nullptr)
+    {
+        co_return;
+    }
+    if (!pack->IsFollowing())
+    {
+        pack->StartFollow();
     }
 }
 

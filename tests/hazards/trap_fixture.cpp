@@ -5,6 +5,10 @@
 #include "platform/engine/instantiate.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
+#include "platform/engine/transform.h"
+#include "platform/rendering/mesh_filter.h"
+#include "platform/rendering/mesh_renderer.h"
+#include "thief/bicycle.h"
 
 namespace traps_testing
 {
@@ -42,6 +46,26 @@ ks::SceneObject& TrapFixture::Make(std::string_view path)
     ks::SceneObject* made = source ? ks::Instantiate(source) : nullptr;
     EXPECT_NE(made, nullptr) << path;
     return made != nullptr ? *made : ks::SceneObject::Create("Missing");
+}
+
+ks::Transform& TrapFixture::MakeBicycle(const glm::vec3& position, const ks::Color& startEmission)
+{
+    ks::SceneObject& bike = ks::SceneObject::Create({.name = "Bicycle", .localPosition = position});
+    bike.AddComponent<Thief::Bicycle>();
+    ks::SceneObject& frame =
+        ks::SceneObject::Create({.name = "Frame", .parent = &bike.GetTransform()});
+    frame.AddComponent<ks::MeshFilter>();
+    frame.AddComponent<ks::MeshRenderer>().SetSharedMaterial(std::make_shared<ks::Material>(
+        ks::MaterialDesc{.name = "Paint", .emissionColor = startEmission}));
+    return bike.GetTransform();
+}
+
+CountingPack& TrapFixture::MakeStageWithCountingPack()
+{
+    ks::SceneObject& stage = ks::SceneObject::Create("Runner");
+    auto& pack = stage.AddComponent<CountingPack>();
+    stage.AddComponent<StageWithPack>().pack = &pack;
+    return pack;
 }
 
 }  // namespace traps_testing
