@@ -1,12 +1,13 @@
 #include "hazards/jumper_policeman.h"
 
-#include "game/runner_stage.h"
 #include "platform/animation/animator.h"
 #include "platform/async/waits.h"
+#include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/transform.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_path.h"
+#include "runner/runner_root.h"
 
 void JumperPoliceman::Jump()
 {
@@ -63,9 +64,14 @@ ks::Task<> JumperPoliceman::WaitForPlayerAndStartRun()
         follower->LookAt(target);
     }
     co_await ks::Delay(1000, untilDestroyed);
-    if (PoliceChase* pack = RunnerStage::Instance().PoliceFollower())
+    if (PoliceChase* pack = Runner::RunnerRoot::Instance().PoliceFollower())
     {
         pack->AddPolice();
+    }
+    else
+    {
+        ks::Debug::LogError("JumperPoliceman \"" + GetObject().Name() +
+                            "\": the runner root has no police pack to join");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "hazards/moving_car_trap.h"
 
+#include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
@@ -15,6 +16,8 @@ ks::Routine MovingCarTrap::Drive()
     const ks::Transform* bicycle = RiddenBicycle();
     if (bicycle == nullptr)
     {
+        ks::Debug::LogError("MovingCarTrap \"" + GetObject().Name() +
+                            "\": no bicycle is being ridden; the car stays");
         co_return;
     }
     const float endZ = bicycle->Position().z;

@@ -8,9 +8,15 @@
 void Puddle::PlayerTrapped()
 {
     DisableTriggers();
-    const ks::Transform* bicycle = RiddenBicycle();
-    if (bicycle == nullptr || !vfxTemplate)
+    if (!vfxTemplate)
     {
+        return;
+    }
+    const ks::Transform* bicycle = RiddenBicycle();
+    if (bicycle == nullptr)
+    {
+        ks::Debug::LogError("Puddle \"" + GetObject().Name() +
+                            "\": no bicycle is being ridden; no splash");
         return;
     }
     // Built held back so that the splash is in place before any of it wakes:

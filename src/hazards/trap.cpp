@@ -1,8 +1,8 @@
 #include "hazards/trap.h"
 
-#include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/physics_queries.h"
+#include "runner/runner_root.h"
 #include "thief/bicycle.h"
 
 float Trap::ActivatePositionZ() const
@@ -25,8 +25,15 @@ void Trap::SetTuning(const Tuning& tuning)
 
 ks::Transform* Trap::RiddenBicycle()
 {
-    Thief::Bicycle* bicycle = ks::FindFirstOfType<Thief::Bicycle>();
-    return bicycle != nullptr ? &bicycle->GetTransform() : nullptr;
+    try
+    {
+        Thief::Bicycle* bicycle = Runner::RunnerRoot::Instance().Bicycle();
+        return bicycle != nullptr ? &bicycle->GetTransform() : nullptr;
+    }
+    catch (const ks::NullReferenceError&)
+    {
+        return nullptr;  // no runner stage loaded
+    }
 }
 
 void Describe(ks::Fields<Trap>& f)

@@ -56,8 +56,8 @@ public:
     };
     void SetTuning(const Tuning& tuning);
 
-    // The transform of the bicycle being ridden on the runner track; null
-    // when there is none.
+    // The transform of the bicycle the runner root rides; null when no
+    // runner stage is loaded or it has not been entered.
     static ks::Transform* RiddenBicycle();
 
 protected:

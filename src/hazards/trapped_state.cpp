@@ -1,7 +1,6 @@
 #include "hazards/trapped_state.h"
 
 #include "game/game_settings.h"
-#include "game/runner_stage.h"
 #include "hazards/police_follower.h"
 #include "platform/async/waits.h"
 #include "platform/cameras/camera_shaker.h"
@@ -9,6 +8,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/transform.h"
 #include "platform/tween/transform_tweens.h"
+#include "runner/runner_root.h"
 
 void TrappedState::OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> data)
 {
@@ -53,6 +53,7 @@ ks::Task<> TrappedState::Sequence(ks::Ref<::Trap> trap, std::function<void()> la
     ks::Transform* bicycle = Trap::RiddenBicycle();
     if (bicycle == nullptr)
     {
+        ks::Debug::LogError("TrappedState: no bicycle is being ridden; nothing to throw");
         co_return;
     }
     // A trap destroyed since the hit no longer scales the jump.
@@ -70,12 +71,18 @@ ks::Task<> TrappedState::Sequence(ks::Ref<::Trap> trap, std::function<void()> la
     {
         landCallback();
     }
-    auto* pack = dynamic_cast<PoliceFollower*>(RunnerStage::Instance().PoliceFollower());
+    Runner::RunnerRoot& root = Runner::RunnerRoot::Instance();
+    PoliceFollower* pack = root.PoliceFollower();
     if (pack == nullptr)
     {
+        ks::Debug::LogError("TrappedState: the runner root has no police pack; nobody chases");
         co_return;
     }
-    if (!pack->IsFollowing())
+    if (pack->IsFollowing())
+    {
+        root.Fire(Runner::Triggers::PoliceCatchPlayer);
+    }
+    else
     {
         pack->StartFollow();
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hazards/police_follower.h"
 #include "hazards/trigger_activator.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/transform.h"
@@ -11,7 +12,6 @@
 namespace
 {
 
-using traps_testing::CountingPack;
 using traps_testing::TrapFixture;
 
 // A jumping policeman at z 20 who starts his run when the bicycle reaches
@@ -55,8 +55,8 @@ protected:
 
 TEST_F(JumperPolicemanTest, JumpingTwiceStartsThePolicemanOnce)
 {
-    CountingPack& pack = MakeStageWithCountingPack();
-    ks::Transform& bike = MakeBicycle({1, 0, 0});
+    PoliceFollower& pack = MakePack();
+    ks::Transform& bike = MakeBicycle({1, 0, 0}, &pack);
     JumperPoliceman& jumper = MakeJumper(true);
 
     jumper.Jump();
@@ -69,13 +69,13 @@ TEST_F(JumperPolicemanTest, JumpingTwiceStartsThePolicemanOnce)
 
     bike.SetPosition({1, 0, 15});
     Frames(150);
-    EXPECT_EQ(pack.added, 1);
+    EXPECT_EQ(pack.Police().size(), 1u);
 }
 
 TEST_F(JumperPolicemanTest, RunsAheadOfTheBicycleFromItsStartPointAndCallsThePackASecondLater)
 {
-    CountingPack& pack = MakeStageWithCountingPack();
-    ks::Transform& bike = MakeBicycle({1, 0, 0});
+    PoliceFollower& pack = MakePack();
+    ks::Transform& bike = MakeBicycle({1, 0, 0}, &pack);
     JumperPoliceman& jumper = MakeJumper(false);
     auto* animator = figure->GetComponent<ks::Animator>();
 
@@ -95,10 +95,12 @@ TEST_F(JumperPolicemanTest, RunsAheadOfTheBicycleFromItsStartPointAndCallsThePac
     const glm::vec3 toTarget = glm::normalize(target - figure->GetTransform().Position());
     EXPECT_GT(glm::dot(facing, toTarget), 0.999f) << "turned to the target at once";
     bike.SetPosition({1.5f, 0, 40});  // the target was taken when the run began
-    Frames(59);
-    EXPECT_EQ(pack.added, 0);
+    // AddPolice comes one second after the run started; the idle pack takes
+    // the policeman in on the frame after that.
+    Frames(60);
+    EXPECT_TRUE(pack.Police().empty());
     Frames(1);
-    EXPECT_EQ(pack.added, 1) << "one second after the run started";
+    EXPECT_EQ(pack.Police().size(), 1u);
     const glm::vec3 reached = figure->GetTransform().Position();
     EXPECT_NEAR(reached.x, target.x, 1e-3f);
     EXPECT_NEAR(reached.y, target.y, 1e-3f);
@@ -107,8 +109,7 @@ TEST_F(JumperPolicemanTest, RunsAheadOfTheBicycleFromItsStartPointAndCallsThePac
 
 TEST_F(JumperPolicemanTest, TheTemplatesOwnActivatorMakesHimJump)
 {
-    MakeStageWithCountingPack();
-    MakeBicycle({0, 0, 0});
+    MakeBicycle({0, 0, 0}, &MakePack());
     ks::SceneObject& root = Make("templates/traps/JumperPoliceman.template");
     auto* jumper = root.GetComponent<JumperPoliceman>();
     auto* activator = root.GetComponentInChildren<TriggerActivator>();

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "hazards/police_follower.h"
 #include "platform/engine/instantiate.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
 #include "platform/engine/transform.h"
 #include "platform/rendering/mesh_filter.h"
 #include "platform/rendering/mesh_renderer.h"
+#include "runner/runner_root.h"
 #include "thief/bicycle.h"
 
 namespace traps_testing
@@ -48,23 +50,34 @@ ks::SceneObject& TrapFixture::Make(std::string_view path)
     return made != nullptr ? *made : ks::SceneObject::Create("Missing");
 }
 
-ks::Transform& TrapFixture::MakeBicycle(const glm::vec3& position, const ks::Color& startEmission)
+ks::Transform& TrapFixture::MakeBicycle(const glm::vec3& position, PoliceFollower* pack,
+                                        const ks::Color& startEmission)
 {
     ks::SceneObject& bike = ks::SceneObject::Create({.name = "Bicycle", .localPosition = position});
-    bike.AddComponent<Thief::Bicycle>();
+    auto data = std::make_shared<Runner::RunnerRoot::EnterData>();
+    data->Bicycle = &bike.AddComponent<Thief::Bicycle>();
     ks::SceneObject& frame =
         ks::SceneObject::Create({.name = "Frame", .parent = &bike.GetTransform()});
     frame.AddComponent<ks::MeshFilter>();
     frame.AddComponent<ks::MeshRenderer>().SetSharedMaterial(std::make_shared<ks::Material>(
         ks::MaterialDesc{.name = "Paint", .emissionColor = startEmission}));
+    if (runnerRoot == nullptr)
+    {
+        runnerRoot = &ks::SceneObject::Create("Runner Root").AddComponent<Runner::RunnerRoot>();
+    }
+    runnerRoot->policeFollower = pack;
+    ks::LogCapture rootLines;  // its machine's and progress bar's lines
+    runnerRoot->OnEntered(data);
     return bike.GetTransform();
 }
 
-CountingPack& TrapFixture::MakeStageWithCountingPack()
+PoliceFollower& TrapFixture::MakePack()
 {
-    ks::SceneObject& stage = ks::SceneObject::Create("Runner");
-    auto& pack = stage.AddComponent<CountingPack>();
-    stage.AddComponent<StageWithPack>().pack = &pack;
+    auto& pack = ks::SceneObject::Create("Police").AddComponent<PoliceFollower>();
+    std::string error;
+    pack.policemanTemplate =
+        ks::Template::Load("templates/police/RunningPoliceman.template", error);
+    EXPECT_TRUE(pack.policemanTemplate) << error;
     return pack;
 }
 

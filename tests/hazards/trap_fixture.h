@@ -6,32 +6,20 @@
 #include <memory>
 #include <string_view>
 
-#include "game/runner_stage.h"
 #include "platform/engine/color.h"
 #include "platform/engine/scene_object.h"
 #include "support/asset_folder.h"
 #include "support/engine_fixture.h"
 
+class PoliceFollower;
+
+namespace Runner
+{
+class RunnerRoot;
+}
+
 namespace traps_testing
 {
-
-// Counts the policemen asked for.
-class CountingPack : public PoliceChase
-{
-public:
-    void AddPolice() override { ++added; }
-    int added = 0;
-};
-
-// The runner stage as the traps see it: its police pack.
-class StageWithPack : public ks::Component, public RunnerStage
-{
-public:
-    void OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase>) override {}
-    std::shared_ptr<Morvane::StateMachine::ExitDataBase> OnExited() override { return nullptr; }
-    PoliceChase* PoliceFollower() override { return pack.Get(); }
-    ks::Ref<PoliceChase> pack;
-};
 
 class TrapFixture : public ks::testing::EngineFixture
 {
@@ -44,12 +32,14 @@ protected:
     // The root of a fresh copy of the template at path (inside the assets
     // folder); fails the test when it does not build.
     ks::SceneObject& Make(std::string_view path);
-    // The ridden bicycle at position, with one visible part ("Frame", a box
-    // whose emission colour starts at startEmission).
-    ks::Transform& MakeBicycle(const glm::vec3& position,
+    // The runner root (made on first use) with the given pack, entered with a bicycle at
+    // position that has one visible part ("Frame", a box whose emission
+    // colour starts at startEmission); the root's own lines are not kept.
+    ks::Transform& MakeBicycle(const glm::vec3& position, PoliceFollower* pack = nullptr,
                                const ks::Color& startEmission = ks::Colors::BLACK);
-    // A runner stage whose pack counts AddPolice calls.
-    CountingPack& MakeStageWithCountingPack();
+    // A police pack that spawns the game's running policeman.
+    PoliceFollower& MakePack();
+    Runner::RunnerRoot* runnerRoot = nullptr;
 
     ks::testing::AssetFolder assets;
 };

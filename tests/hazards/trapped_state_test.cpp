@@ -12,12 +12,12 @@
 #include "platform/engine/transform.h"
 #include "platform/math/rotation.h"
 #include "platform/rendering/mesh_renderer.h"
+#include "runner/runner_root.h"
 #include "trap_fixture.h"
 
 namespace
 {
 
-using traps_testing::StageWithPack;
 using traps_testing::TrapFixture;
 
 // The fixture's settings: Blinks 3 of 0.1 s to red, a jump 6 long, 2 high,
@@ -29,10 +29,8 @@ protected:
     void SetUp() override
     {
         TrapFixture::SetUp();
-        ks::SceneObject& stage = ks::SceneObject::Create("Runner");
-        pack = &stage.AddComponent<PoliceFollower>();
-        stage.AddComponent<StageWithPack>().pack = pack;
-        bike = &MakeBicycle({1, 0, 10}, START_GLOW);
+        pack = &ks::SceneObject::Create("Police").AddComponent<PoliceFollower>();
+        bike = &MakeBicycle({1, 0, 10}, pack, START_GLOW);
         bike->SetRotation(ks::FromEuler({0, 90, 0}));
         frame = bike->GetObject().GetComponentInChildren<ks::MeshRenderer>();
         shaker = &ks::SceneObject::Create("Runner Camera").AddComponent<ks::CameraShaker>();
@@ -119,6 +117,18 @@ TEST_F(TrappedStateTest, TheFirstHitLandsThenStartsThePacksChase)
     Frames(60);
     ASSERT_EQ(landings, std::vector<bool>{false}) << "the ride hears of the landing first";
     EXPECT_TRUE(pack->IsFollowing());
+    EXPECT_EQ(runnerRoot->CurrentState(), Runner::States::Run);
+}
+
+TEST_F(TrappedStateTest, AHitDuringTheChaseLandsThenReportsTheCatch)
+{
+    pack->StartFollow();
+    Enter(MakeTrap({}));
+    Frames(59);
+    EXPECT_EQ(runnerRoot->CurrentState(), Runner::States::Run) << "not before the landing";
+    Frames(1);
+    ASSERT_EQ(landings, std::vector<bool>{true});
+    EXPECT_EQ(runnerRoot->CurrentState(), Runner::States::Fail);
 }
 
 TEST_F(TrappedStateTest, ThreeBlinksIn0point6SecondsEndOnTheStartingColour)
