@@ -10,6 +10,11 @@
 
 void Blinker::Start(ks::SceneObject& root, const Flash& flash)
 {
+    // A tween of no loops would still play once, to the peak, and stay there.
+    if (flash.blinks < 1)
+    {
+        return;
+    }
     std::erase_if(running,
                   [](const Running& r) { return !r.tween.IsActive() || r.material.expired(); });
     for (ks::MeshRenderer* renderer : ks::RenderersInHierarchy(root))

@@ -2,6 +2,7 @@
 // Flash() tweens the "_EmissionColor" of the own material instance of every
 // renderer active in the hierarchy to a peak colour and back, `blinks`
 // times, `blinkTime` seconds each way, so that it ends on the colour it had.
+// Fewer than one blink flashes nothing.
 //
 //     blinker.Start(bicycle.GetObject(), {.blinks = 3, .color = red, .blinkTime = 0.1f});
 //

@@ -52,6 +52,19 @@ TEST_F(BlinkTest, FlashesEveryActivePartOnItsOwnMaterial)
     EXPECT_EQ(Glow(frame), ks::Colors::BLACK);
 }
 
+TEST_F(BlinkTest, NoBlinksLeaveTheColourAsItIs)
+{
+    ks::SceneObject& bike = ks::SceneObject::Create("Bicycle");
+    ks::MeshRenderer& frame = MakePart(bike, "Frame", ks::Colors::BLACK);
+    Blinker blinker;
+    for (int blinks : {0, -2})
+    {
+        blinker.Start(bike, {.blinks = blinks, .color = ks::Colors::WHITE, .blinkTime = 0.1f});
+        Frames(6);
+        EXPECT_EQ(Glow(frame), ks::Colors::BLACK) << blinks;
+    }
+}
+
 // A flash asked for while one still runs starts from the colour the part
 // had before the first, so the bicycle never keeps a mid-flash glow.
 TEST_F(BlinkTest, AnOverlappingFlashEndsOnTheRestColourNotAMidFlashOne)
