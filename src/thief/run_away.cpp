@@ -34,6 +34,15 @@ ks::Ref<Policeman> FirstPoliceman()
     return police == nullptr || police->empty() ? ks::Ref<Policeman>() : police->front();
 }
 
+// Seconds as whole milliseconds, truncated. An authored delay too large for
+// an int (or NaN) would make the conversion undefined; it is held to about
+// 23 days instead.
+int WholeMilliseconds(float seconds)
+{
+    const float ms = seconds * 1000.0f;
+    return ms > 0.0f ? static_cast<int>(std::min(ms, 2.0e9f)) : 0;
+}
+
 }  // namespace
 
 void RunAway::OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> data)
@@ -106,7 +115,7 @@ ks::Task<> RunAway::Getaway(ks::Ref<Bicycle> bicycle)
                             "\" has no RunAwayPath; it stays where it is");
     }
 
-    const int delay = static_cast<int>(GameSettings::Instance().RunAwaySettings.Delay * 1000.0f);
+    const int delay = WholeMilliseconds(GameSettings::Instance().RunAwaySettings.Delay);
     const ks::CancellationToken gone = GetDestroyCancellationToken();
     co_await ks::Delay(delay, gone);
     if (!bicycle)
@@ -166,7 +175,7 @@ ks::Task<> RunAway::DisableCameraFollow(float time)
     // what is still alive of the stage is touched.
     const ks::Ref<PlayerFollower> follower = ks::FindFirstOfType<PlayerFollower>();
     const ks::Ref<ks::SceneObject> camera = runnerCamera;
-    co_await ks::Delay(static_cast<int>(time * 1000.0f));
+    co_await ks::Delay(WholeMilliseconds(time));
     if (follower)
     {
         ks::RotateTo(follower->GetTransform(), {0.0f, 0.0f, 0.0f}, 1.0f);
