@@ -72,11 +72,13 @@ constexpr const char* RUNNER_SCENE = R"({"objects": [
 // The policeman (with his runner as first child) stands `copDistance` away
 // from it, south-west of it. The camera rig starts turned away; the
 // runner's camera is off.
-std::string ThiefScene(float copDistance, bool routeOnTheBicycle)
+std::string ThiefScene(float copDistance, bool routeOnTheBicycle,
+                       const std::string& waypoints = "[[4, 0, 10], [14, 0, 10]]")
 {
     const std::string route = routeOnTheBicycle ? "Red" : "Red Route";
     const std::string path = R"({"type": "TweenPath", "fields": {
-        "waypoints": [[4, 0, 10], [14, 0, 10]], "duration": 10, "speedBased": true,
+        "waypoints": )" + waypoints +
+                             R"(, "duration": 10, "speedBased": true,
         "ease": "Linear", "autoPlay": false}})";
     return R"({"objects": [
   {"name": "Stage", "components": [{"type": "ThiefStageRoot", "fields": {
@@ -141,7 +143,11 @@ protected:
     // when this returns, in the frame of entry.
     void StealRed(float copDistance = 7.0f, bool routeOnTheBicycle = false)
     {
-        assets.Write("scenes/Level_1_Thief.scene", ThiefScene(copDistance, routeOnTheBicycle));
+        StealRedOn(ThiefScene(copDistance, routeOnTheBicycle));
+    }
+    void StealRedOn(const std::string& scene)
+    {
+        assets.Write("scenes/Level_1_Thief.scene", scene);
         StartGame();
         Thief().GetTransform().SetPosition({3.5f, 0, 0});
         ASSERT_TRUE(runner.RunUntil(
@@ -289,6 +295,20 @@ TEST_F(RunAwayTest, ThePolicemanGivesChaseAfterHisLeadAndJoinsThePack)
         EXPECT_NEAR(glm::distance(runnerBody.Position(), start), 0.0f, 1e-3f);
         EXPECT_EQ(Runner().pack->added, 1);
     }
+}
+
+// Every waypoint past x 20: the runner's route is his own spot, so he
+// stays, and once his start delay is over the pack gains him.
+TEST_F(RunAwayTest, AChaseWithNoWaypointToRunJoinsThePackAfterItsDelay)
+{
+    StealRedOn(ThiefScene(7.0f, false, "[[24, 0, 10], [30, 0, 10]]"));
+    ks::Transform& runnerBody = Object("Runner");
+    const glm::vec3 start = runnerBody.Position();
+    Frames(60 + 40);
+    EXPECT_EQ(Runner().pack->added, 0);
+    ASSERT_TRUE(runner.RunUntil([] { return Runner().pack->added > 0; }, 4)) << "after 0.7 s";
+    EXPECT_TRUE(CopRuns());
+    EXPECT_EQ(runnerBody.Position(), start);
 }
 
 TEST(RunAwayChasePointsTest, SkipsOnlyTheLeadingWaypointsPastTwentyFlattensAndEndsAtHome)
