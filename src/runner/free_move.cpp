@@ -56,6 +56,12 @@ void FreeMove::OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> d
         speed = moveSpeed;
         return;
     }
+    // A climb still running from an earlier landing (a trap hit during the
+    // re-acceleration, the jump shorter than the climb) would go on writing
+    // the speed beside the new one and end the new Accelerate early with its
+    // Accelerated; the new climb replaces it instead.
+    const int climbNumber = ++climbCount;
+    climbTween.Kill();
     speed = 0.0f;
     ks::Tween climb = ks::FloatTo([this] { return speed; }, [this](const float& v) { speed = v; },
                                   moveSpeed, enter->AccelerationTime, ks::TargetOf(*this));
@@ -65,7 +71,8 @@ void FreeMove::OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> d
     {
         climb.SetEase(enter->AccelerationCurve);
     }
-    Accelerate(climb, enter->Accelerated).Forget();
+    climbTween = climb;
+    Accelerate(climb, enter->Accelerated, climbNumber).Forget();
 }
 
 std::shared_ptr<Morvane::StateMachine::ExitDataBase> FreeMove::OnExited()
@@ -163,10 +170,10 @@ ks::Routine FreeMove::DoMove(ks::Ref<ks::Transform> bicycle)
     }
 }
 
-ks::Task<> FreeMove::Accelerate(ks::Tween climb, std::function<void()> accelerated)
+ks::Task<> FreeMove::Accelerate(ks::Tween climb, std::function<void()> accelerated, int climbNumber)
 {
     co_await climb.Completion(GetDestroyCancellationToken());
-    if (accelerated)
+    if (accelerated && climbNumber == climbCount)
     {
         accelerated();
     }

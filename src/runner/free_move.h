@@ -58,7 +58,8 @@ public:
     // left from before), then sets the speed: MoveSpeed without data, or 0
     // climbing to MoveSpeed over the data's time. The climb is not stopped by
     // OnExited; it calls Accelerated when it completes, unless the component
-    // was destroyed first.
+    // was destroyed first or a later entry with data started a new climb,
+    // which replaces it (its Accelerated is then never called).
     void OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> data) override;
     // Disables the component and stops both routines. Answers null.
     std::shared_ptr<Morvane::StateMachine::ExitDataBase> OnExited() override;
@@ -83,7 +84,7 @@ protected:
 private:
     ks::Routine DoControl(ks::Ref<ks::Transform> bicycle);
     ks::Routine DoMove(ks::Ref<ks::Transform> bicycle);
-    ks::Task<> Accelerate(ks::Tween climb, std::function<void()> accelerated);
+    ks::Task<> Accelerate(ks::Tween climb, std::function<void()> accelerated, int climbNumber);
     void StopRoutines();
     // The ridden bicycle's transform, or null (logged) when there is none.
     static ks::Transform* BicycleTransform();
@@ -91,6 +92,8 @@ private:
 
     ks::RoutineHandle controlRoutine;
     ks::RoutineHandle moveRoutine;
+    ks::Tween climbTween;
+    int climbCount = 0;  // numbers the climbs, so a replaced one reports nothing
     float speed = 0.0f;
     float inputOffsetX = 0.0f;
     bool isInput = false;

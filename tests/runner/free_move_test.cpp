@@ -297,6 +297,37 @@ TEST_F(FreeMoveTest, EntryDataClimbsFromZeroToTheRideSpeed)
     }
 }
 
+// A trap hit during the climb, and a landing 0.3 s later: the new climb
+// replaces the old one, which neither finishes the new one early nor
+// reports.
+TEST_F(FreeMoveTest, ANewClimbReplacesOneStillRunning)
+{
+    Settings().MoveSpeed = 6.0f;
+    int first = 0;
+    int second = 0;
+    const auto climb = [](int& counter)
+    {
+        auto data = std::make_shared<Runner::FreeMove::EnterData>();
+        data->AccelerationTime = 1.0f;
+        data->AccelerationCurve = ks::AnimationCurve::Linear(0, 0, 1, 1);
+        data->Accelerated = [&counter] { ++counter; };
+        return data;
+    };
+    freeMove->OnEntered(climb(first));
+    Frames(18);
+    freeMove->OnExited();
+    freeMove->OnEntered(climb(second));
+    EXPECT_EQ(freeMove->Speed(), 0.0f);
+    Frames(48);
+    EXPECT_NEAR(freeMove->Speed(), 4.8f, 0.15f) << "0.8 s into the new climb";
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    Frames(13);
+    EXPECT_FLOAT_EQ(freeMove->Speed(), 6.0f);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
 // Without data the speed is MoveSpeed at once, but the routines' first
 // steps, inside the entry, still ride at the speed left from before.
 TEST_F(FreeMoveTest, WithoutDataTheFullSpeedFollowsTheFirstSteps)
