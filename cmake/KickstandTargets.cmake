@@ -11,10 +11,41 @@ target_compile_options(ks_warnings INTERFACE
   # every optimised build fail on ordinary string code.
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
-# ks_module(NAME DIRS dir... [DEPS target...] [EXCLUDE regex])
+# Precompiled headers: the standard and library headers that nearly every
+# file includes are parsed once per target instead of once per file (parsing
+# them was about half of a clean build). The state machine stands on the
+# standard library alone, so it gets only those.
+option(KS_PRECOMPILED_HEADERS "Precompile the common standard and library headers" ON)
+set(KS_PCH_STANDARD
+  <algorithm> <array> <cmath> <cstddef> <cstdint> <functional> <map> <memory>
+  <optional> <string> <string_view> <unordered_map> <utility> <vector>)
+set(KS_PCH_LIBRARIES
+  <glm/vec2.hpp> <glm/vec3.hpp> <glm/vec4.hpp> <glm/mat4x4.hpp>
+  <glm/geometric.hpp> <glm/gtc/quaternion.hpp> <nlohmann/json.hpp>)
+set(KS_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h>)
+
+# ks_precompile(TARGET [STANDARD_ONLY] [TESTS])
+function(ks_precompile target)
+  cmake_parse_arguments(ARG "STANDARD_ONLY;TESTS" "" "" ${ARGN})
+  if(NOT KS_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(headers ${KS_PCH_STANDARD})
+  if(NOT ARG_STANDARD_ONLY)
+    list(APPEND headers ${KS_PCH_LIBRARIES})
+  endif()
+  if(ARG_TESTS)
+    list(APPEND headers ${KS_PCH_TESTS})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# ks_module(NAME DIRS dir... [DEPS target...] [EXCLUDE regex] [STANDARD_ONLY])
+# STANDARD_ONLY: the module needs the standard library alone (its precompiled
+# header holds nothing else).
 # A static library of every .cpp under the given folders.
 function(ks_module name)
-  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "EXCLUDE" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_LEAK_CHECK;STANDARD_ONLY" "EXCLUDE" "DIRS;DEPS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -27,6 +58,11 @@ function(ks_module name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ks_warnings)
+    if(ARG_STANDARD_ONLY)
+      ks_precompile(${name} STANDARD_ONLY)
+    else()
+      ks_precompile(${name})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
@@ -49,13 +85,13 @@ function(ks_link_whole target)
   endforeach()
 endfunction()
 
-# ks_test_suite(NAME DIRS dir... DEPS target... [EXCLUDE regex] [NO_LEAK_CHECK])
+# ks_test_suite(NAME DIRS dir... DEPS target... [EXCLUDE regex] [NO_LEAK_CHECK] [STANDARD_ONLY])
 # NO_LEAK_CHECK is for suites that drive the GL driver (see
 # tests/sanitizer/no_leak_check.cpp).
 # One GoogleTest binary of every *_test.cpp under the folders; each test is
 # registered with CTest on its own so failures name the exact case.
 function(ks_test_suite name)
-  cmake_parse_arguments(ARG "NO_LEAK_CHECK" "EXCLUDE" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_LEAK_CHECK;STANDARD_ONLY" "EXCLUDE" "DIRS;DEPS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -71,6 +107,17 @@ function(ks_test_suite name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main ks_warnings)
   ks_link_whole(${name})
+  # The test code itself may be optimised less than the code it tests: the
+  # test preset builds it with -Og, which compiles a quarter faster than -O2.
+  if(KICKSTAND_TEST_CODE_FLAGS)
+    separate_arguments(test_code_flags UNIX_COMMAND "${KICKSTAND_TEST_CODE_FLAGS}")
+    target_compile_options(${name} PRIVATE ${test_code_flags})
+  endif()
+  if(ARG_STANDARD_ONLY)
+    ks_precompile(${name} STANDARD_ONLY TESTS)
+  else()
+    ks_precompile(${name} TESTS)
+  endif()
   target_compile_definitions(${name} PRIVATE
     KICKSTAND_ASSETS_DIR="${KICKSTAND_ASSETS_DIR}"
     KICKSTAND_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")

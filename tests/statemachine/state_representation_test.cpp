@@ -146,12 +146,11 @@ public:
     }
     void OnEntered(std::shared_ptr<EnterDataBase>) override
     {
-        trace.push_back(std::string("OnEntered active=") +
-                        (representation->IsActive() ? "1" : "0"));
+        trace.push_back(representation->IsActive() ? "OnEntered active=1" : "OnEntered active=0");
     }
     std::shared_ptr<ExitDataBase> OnExited() override
     {
-        trace.push_back(std::string("OnExited active=") + (representation->IsActive() ? "1" : "0"));
+        trace.push_back(representation->IsActive() ? "OnExited active=1" : "OnExited active=0");
         return nullptr;
     }
 
