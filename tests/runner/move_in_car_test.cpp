@@ -10,7 +10,9 @@
 #include "platform/animation/clip_player.h"
 #include "platform/engine.h"
 #include "platform/engine/resources.h"
+#include "ride_fixture.h"
 #include "runner/end_game_car.h"
+#include "runner/free_move.h"
 #include "runner/runner_root.h"
 #include "support/asset_folder.h"
 #include "support/engine_fixture.h"
@@ -202,6 +204,52 @@ TEST_F(MoveInCarTest, EntryWithoutItsDataIsOneErrorAndNothingMoves)
     Frames(120);
     EXPECT_TRUE(log.Contains("MoveInCar entered without its entry data"));
     EXPECT_EQ(Bike().Position(), glm::vec3(0.0f));
+}
+
+// The whole stage with the real steering and getaway: at full speed the
+// ride reaches the car, which drives off from 20 units; at 5 units the
+// stage moves into the car, the bicycle is carried off, and the stage
+// completes.
+class MoveInCarRideTest : public ride_test::RideFixture
+{
+};
+
+TEST_F(MoveInCarRideTest, ARideEndsInTheCarAndTheStageCompletes)
+{
+    assets.Write("animations/pickup.clip", Clip(0.5f));
+    GameSettings::Instance().RunnerSettings.MoveSpeed = 20.0f;
+    ks::SceneObject& seat =
+        ks::SceneObject::Create({.name = "Seat", .parent = &car->GetTransform()});
+    seat.GetTransform().SetLocalPosition({0, 0, -2});
+    ks::SceneObject::Create({.name = "Body", .parent = &car->GetTransform()});
+    auto& player = car->AddComponent<ks::ClipPlayer>();
+    player.clip = "animations/pickup.clip";
+    auto* getawayCar = car->GetComponent<Runner::EndGameCar>();
+    getawayCar->AnimationPlayer = &player;
+    getawayCar->StartAnimationPosition = &seat.GetTransform();
+    auto& freeMove = ks::SceneObject::Create("Steering").AddComponent<Runner::FreeMove>();
+    auto& getaway = ks::SceneObject::Create("Getaway").AddComponent<Runner::MoveInCar>();
+    ride->freeMoveState = Runner::StateControllerRef(&freeMove);
+    root->moveInCarState = Runner::StateControllerRef(&getaway);
+
+    Enter();
+    int frames = 0;
+    while (root->CurrentState() != Runner::States::Complete && frames < 900)
+    {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(root->CurrentState(), Runner::States::Complete);
+    EXPECT_FALSE(freeMove.Enabled()) << "steering ended with the ride";
+    EXPECT_EQ(bicycle->GetTransform().Parent(), &seat.GetTransform());
+    const float carZ = car->GetTransform().Position().z;
+    EXPECT_GT(carZ, CAR_Z);
+    Frames(10);
+    EXPECT_NEAR(car->GetTransform().Position().z - carZ, 5.0f, 1e-3f) << "off at 30";
+    // 180 units at 20 to the start distance (9 s), the car then driving at 8
+    // until 5 units are left (1.25 s), the ride up the last 3 units to the
+    // seat (0.21 s) and the clip (0.5 s): 10.96 s.
+    EXPECT_NEAR(frames, 658, 2);
 }
 
 }  // namespace
