@@ -1,7 +1,8 @@
 // The game's own level 1, played headless from the loading scene: the
 // joystick walks the thief from his start to the level-1 bicycle by the
 // kerb, the bar fills, he rides off along its route and the game root
-// starts the runner stage with that bicycle.
+// starts the runner stage with that bicycle; left alone, he watches Officer
+// Kim stop at the kiosk on his round and walk on.
 #include <gtest/gtest.h>
 
 #include "game/game_root.h"
@@ -18,6 +19,7 @@
 #include "platform/storage/preference_store.h"
 #include "support/asset_folder.h"
 #include "support/engine_fixture.h"
+#include "thief/cop_trigger_catcher.h"
 #include "thief/thief_game.h"
 #include "thief/thief_stage_root.h"
 
@@ -112,6 +114,27 @@ TEST_F(ThiefLevelTest, TheJoystickWalksTheThiefToTheBicycleAndHeStealsIt)
     EXPECT_EQ(stage.CurrentState(), GameStates::Exit);
     EXPECT_EQ(GameRoot::Instance().ExpCollected(), 10);
     EXPECT_TRUE(log.Texts(ks::LogChannel::Error).empty()) << log.Texts(ks::LogChannel::Error)[0];
+}
+
+TEST_F(ThiefLevelTest, OfficerKimStopsAtTheKioskOnHisRoundAndWalksOn)
+{
+    StartLevel();
+    ks::SceneObject* kim = ks::FindObject("Officer Kim");
+    ASSERT_NE(kim, nullptr);
+    auto* catcher = kim->GetComponent<Thief::CopTriggerCatcher>();
+    ASSERT_NE(catcher, nullptr);
+
+    // His round is 40 units in 22 s; the kiosk is half way.
+    ASSERT_TRUE(RunUntil([&] { return catcher->current.Get() != nullptr; }, 60 * 16));
+    EXPECT_EQ(&catcher->current->GetObject(), ks::FindObject("Kiosk Stop"));
+    const glm::vec3 stop = kim->GetTransform().Position();
+    Frames(60);
+    EXPECT_LT(glm::distance(kim->GetTransform().Position(), stop), 1e-3f) << "he stands";
+    ASSERT_TRUE(RunUntil([&] { return catcher->current.Get() == nullptr; }, 60 * 3));
+    Frames(60);
+    EXPECT_GT(glm::distance(kim->GetTransform().Position(), stop), 1.0f) << "and walks on";
+    EXPECT_EQ(Thief::ThiefStageRoot::Instance().CurrentState(), GameStates::Game)
+        << "the thief at his start is seen by nobody";
 }
 
 }  // namespace
