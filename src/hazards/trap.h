@@ -42,10 +42,6 @@ public:
     // The bicycle has struck the trap.
     virtual void PlayerTrapped() = 0;
 
-    // Switches off every trigger collider of the trap and of its children
-    // active in the hierarchy; solid colliders stay enabled.
-    void DisableTriggers();
-
     // The scene-set values, for traps built in code.
     struct Tuning
     {
@@ -62,6 +58,10 @@ public:
 
 protected:
     void MarkActivated() { isActivated = true; }
+    // For the kinds' clean-up: switches off every trigger collider of the
+    // trap and of its children active in the hierarchy; solid colliders stay
+    // enabled.
+    void DisableTriggers();
 
 private:
     friend void Describe(ks::Fields<Trap>& f);
