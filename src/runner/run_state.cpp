@@ -38,6 +38,10 @@ constexpr float FOLLOWER_LEVEL_TIME = 1.0f;  // seconds to turn the camera follo
 
 void RunState::OnEntered(std::shared_ptr<EnterDataBase> /*data*/)
 {
+    // Entered again without an exit: the previous ride lets go first, so
+    // that one catcher, one watch and one set of trap waits are live.
+    StopEndCarWatch();
+    Release();
     exitToken = std::make_unique<ks::CancellationSource>();
     bicycle = RunnerRoot::Instance().Bicycle();
     if (!bicycle)
@@ -59,17 +63,22 @@ void RunState::OnEntered(std::shared_ptr<EnterDataBase> /*data*/)
 
 std::shared_ptr<Morvane::StateMachine::ExitDataBase> RunState::OnExited()
 {
-    if (waitForEndCarRoutine)
-    {
-        StopRoutine(waitForEndCarRoutine);
-        waitForEndCarRoutine = {};
-    }
+    StopEndCarWatch();
     if (stateMachine)
     {
         stateMachine->Fire(RunTriggers::ExitRequest);
     }
     Release();
     return nullptr;
+}
+
+void RunState::StopEndCarWatch()
+{
+    if (waitForEndCarRoutine)
+    {
+        StopRoutine(waitForEndCarRoutine);
+        waitForEndCarRoutine = {};
+    }
 }
 
 void RunState::OnDestroy()

@@ -98,6 +98,7 @@ private:
     // Lets go of the catcher and drops the pending trap activations, so that
     // nothing calls into a ride state that is gone.
     void OnDestroy() override;
+    void StopEndCarWatch();
     void Release();
 
     void LevelCameraFollower();

@@ -31,6 +31,13 @@ protected:
         PlaceBicycle(trap.GetTransform().Position().z);
         Frames(1);
     }
+    Runner::Coin& AddCoin(float z)
+    {
+        ks::SceneObject& object = ks::SceneObject::Create("Coin");
+        object.GetTransform().SetPosition({0.0f, 0.0f, z});
+        object.AddComponent<ks::BoxCollider>().SetSize({1.0f, 1.0f, 1.0f});
+        return object.AddComponent<Runner::Coin>();
+    }
     // The landing the trapped sequence reports through its entry record.
     void Land()
     {
@@ -199,16 +206,27 @@ TEST_F(RunStateTest, WithinBothDistancesAtOnceTheCarStartsAndTheRideFinishesInOn
 
 TEST_F(RunStateTest, ACoinTouchedIsCollectedAndCreditedWhereItIs)
 {
-    ks::SceneObject& object = ks::SceneObject::Create("Coin");
-    object.GetTransform().SetPosition({0.0f, 0.0f, 25.0f});
-    auto& coin = object.AddComponent<Runner::Coin>();
-    object.AddComponent<ks::BoxCollider>().SetSize({1.0f, 1.0f, 1.0f});
+    Runner::Coin& coin = AddCoin(25);
     Enter();
     PlaceBicycle(25);
     Frames(2);
     EXPECT_EQ(GameRoot::Instance().CoinsCollected(), coin.Count());
     EXPECT_EQ(ride->CurrentState(), RunStates::FreeMove);
-    EXPECT_LT(object.GetTransform().LocalScale().x, 1.0f);  // the shrink has begun
+    EXPECT_LT(coin.GetTransform().LocalScale().x, 1.0f);  // the shrink has begun
+}
+
+TEST_F(RunStateTest, ARideEnteredAgainWithoutAnExitListensThroughItsNewCatcherOnly)
+{
+    Runner::Coin& coin = AddCoin(25);
+    AddTrap("Car", 60, 10);
+    Enter();
+    ride->OnEntered(nullptr);
+    PlaceBicycle(25);
+    Frames(2);
+    EXPECT_EQ(GameRoot::Instance().CoinsCollected(), coin.Count());
+    PlaceBicycle(55);
+    Frames(2);
+    EXPECT_EQ(trapLog, Strings{"Car.Activate"});
 }
 
 }  // namespace
