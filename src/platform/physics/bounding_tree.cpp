@@ -87,15 +87,15 @@ float HalfArea(const Aabb& box)
 
 std::uint32_t BoundingTree::Collapse(std::uint32_t binary, std::span<const Aabb> bounds, int depth)
 {
-    // Gathers up to four children for the wide node of a binary subtree by
+    // Gathers up to WIDTH children for the wide node of a binary subtree by
     // opening the binary nodes below it, the largest first (a ray is likelier
-    // to meet it, and so to save the extra level), until four are taken.
+    // to meet it, and so to save the extra level), until WIDTH are taken.
     struct Entry
     {
         std::uint32_t id;  // a binary node, or an item with the ITEM bit
         float area;
     };
-    Entry entries[4];
+    Entry entries[WIDTH];
     int count = 0;
     auto add = [&](std::uint32_t id)
     {
@@ -130,7 +130,7 @@ std::uint32_t BoundingTree::Collapse(std::uint32_t binary, std::span<const Aabb>
             }
             const Node& node = nodes[entries[i].id];
             int grows = node.count > 0 ? static_cast<int>(node.count) - 1 : 1;
-            if (count + grows <= 4 && (widest < 0 || entries[i].area > entries[widest].area))
+            if (count + grows <= WIDTH && (widest < 0 || entries[i].area > entries[widest].area))
             {
                 widest = i;
             }
@@ -148,26 +148,28 @@ std::uint32_t BoundingTree::Collapse(std::uint32_t binary, std::span<const Aabb>
     auto index = static_cast<std::uint32_t>(wide.size());
     wide.push_back({});
     float inf = std::numeric_limits<float>::infinity();
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < WIDTH; ++k)
     {
         for (int axis = 0; axis < 3; ++axis)
         {
             wide[index].bounds[axis][k] = inf;
             wide[index].bounds[axis + 3][k] = -inf;
         }
-        wide[index].child[k] = ITEM;
+        wide[index].child[k] = 0;
     }
     for (int k = 0; k < count; ++k)
     {
         std::uint32_t id = entries[k].id;
         const Aabb& box = (id & ITEM) != 0 ? bounds[id & ~ITEM] : nodes[id].bounds;
-        std::uint32_t child = (id & ITEM) != 0 ? id : Collapse(id, bounds, depth + 1);
+        bool item = (id & ITEM) != 0;
+        std::uint32_t child = item ? id & ~ITEM : Collapse(id, bounds, depth + 1);
         for (int axis = 0; axis < 3; ++axis)
         {
             wide[index].bounds[axis][k] = box.min[axis];
             wide[index].bounds[axis + 3][k] = box.max[axis];
         }
         wide[index].child[static_cast<std::size_t>(k)] = child;
+        wide[index].items |= item ? 1u << k : 0u;
     }
     return index;
 }

@@ -7,43 +7,24 @@
 //
 //     tree.Build(bounds);
 //     tree.Query(region, [&](std::uint32_t item) { ... });
-//     tree.Raycast(ray, [&](std::uint32_t item, float& maxDistance) { ... });
+//     tree.Raycast(origin, inverseDirection, maxDistance,
+//                  [&](std::uint32_t item, float& maxDistance) { ... });
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <span>
 #include <vector>
 
+#include "platform/physics/lanes.h"
 #include "platform/physics/ray_tests.h"
 #include "platform/physics/shapes.h"
 
 namespace ks
 {
-
-// Four floats handled as one (SSE on x86, NEON on ARM), through the vector
-// extension GCC and Clang share.
-using Lanes = float __attribute__((vector_size(16)));
-using LaneMask = std::int32_t __attribute__((vector_size(16)));
-
-inline Lanes LoadLanes(const float* four)
-{
-    Lanes lanes;
-    std::memcpy(&lanes, four, sizeof lanes);
-    return lanes;
-}
-
-inline Lanes LaneMin(Lanes a, Lanes b)
-{
-    return a < b ? a : b;
-}
-
-inline Lanes LaneMax(Lanes a, Lanes b)
-{
-    return a > b ? a : b;
-}
 
 class BoundingTree
 {
@@ -59,11 +40,18 @@ public:
     // meet within maxDistance, nearer subtrees first. The visitor may lower
     // maxDistance (to the closest hit so far) to cull what lies beyond it;
     // subtrees entered exactly at maxDistance are still visited, so ties at
-    // equal distance are all seen.
+    // equal distance are all seen. origin and inverse are lanes x, y, z (the
+    // fourth is not read); inverse is SafeInverse of the unit direction, or
+    // within a few roundings of it, since the items' bounds are grown beyond
+    // their shapes by more than that.
     template <class Visit>
-    void Raycast(const Ray& ray, Visit&& visit) const;
+    void Raycast(Lanes origin, Lanes inverse, float maxDistance, Visit&& visit) const;
 
 private:
+    // Children of a wide node: one vector of lanes. Eight (two vectors) met
+    // fewer nodes per ray but took as long on the street benchmark.
+    static constexpr int WIDTH = 4;
+
     // An inner node's children are nodes first and first + 1; a leaf holds
     // items order[first] ... order[first + count - 1].
     struct Node
@@ -76,21 +64,33 @@ private:
     // The ray casts walk a second, four-wide tree collapsed from the binary
     // one: each node holds the bounds of its four children row by row (min
     // x, y, z, then max x, y, z; one column per child), so that one pass of
-    // slab tests covers all four. A child is a node, or an item when it has
-    // the ITEM bit; unused children have empty bounds (min above max), which
-    // every slab test refuses.
+    // slab tests covers all four. A child is a node, or an item when its bit
+    // in items is set; unused children have empty bounds (min above max),
+    // which every slab test refuses.
     struct alignas(16) WideNode
     {
-        float bounds[6][4];
-        std::uint32_t child[4];
+        float bounds[6][WIDTH];
+        std::uint32_t child[WIDTH];
+        unsigned items = 0;
     };
 
     static constexpr std::uint32_t LEAF_SIZE = 2;
     static constexpr int STACK_SIZE = 64;
     static constexpr std::uint32_t ITEM = 0x80000000u;
-    // Each wide node popped pushes at most four children, so a walk needs at
-    // most three entries per level and four more.
-    static constexpr int WIDE_STACK_SIZE = 3 * STACK_SIZE + 4;
+    // Each wide node pushes all but one of its children, so a walk needs at
+    // most WIDTH - 1 entries per level.
+    static constexpr int WIDE_STACK_SIZE = (WIDTH - 1) * STACK_SIZE + WIDTH;
+
+    // The rows of a wide node a ray's slab tests read, by the signs of its
+    // direction (bit k set: running down axis k).
+    struct SlabRows
+    {
+        int nearX, nearY, nearZ, farX, farY, farZ;
+    };
+    static constexpr SlabRows SLAB_ROWS[8] = {
+        {0, 1, 2, 3, 4, 5}, {3, 1, 2, 0, 4, 5}, {0, 4, 2, 3, 1, 5}, {3, 4, 2, 0, 1, 5},
+        {0, 1, 5, 3, 4, 2}, {3, 1, 5, 0, 4, 2}, {0, 4, 5, 3, 1, 2}, {3, 4, 5, 0, 1, 2},
+    };
 
     std::uint32_t Split(std::uint32_t begin, std::uint32_t end, std::span<const Aabb> bounds);
     std::uint32_t Collapse(std::uint32_t binary, std::span<const Aabb> bounds, int depth);
@@ -131,99 +131,111 @@ void BoundingTree::Query(const Aabb& region, Visit&& visit) const
     }
 }
 
+// Always inlined into its caller: as a call, the walk and its visitor would
+// pass the ray and the best hit so far through memory, which cost the single
+// ray cast about a tenth of its time.
 template <class Visit>
-void BoundingTree::Raycast(const Ray& ray, Visit&& visit) const
+[[gnu::always_inline]] inline void BoundingTree::Raycast(Lanes origin, Lanes inverse,
+                                                         float maxDistance, Visit&& visit) const
 {
     if (wide.empty())
     {
         return;
     }
-    glm::vec3 inverse = SafeInverse(ray.direction);
     // On each axis the ray meets the plane of the lower bound first when it
     // runs up the axis and that of the upper bound when it runs down, so the
     // slabs need no min and max per box: the rows are chosen once per ray.
-    int nearRow[3];
-    int farRow[3];
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        bool down = inverse[axis] < 0.0f;
-        nearRow[axis] = down ? axis + 3 : axis;
-        farRow[axis] = down ? axis : axis + 3;
-    }
-    const Lanes ox = Lanes{} + ray.origin.x;
-    const Lanes oy = Lanes{} + ray.origin.y;
-    const Lanes oz = Lanes{} + ray.origin.z;
-    const Lanes ix = Lanes{} + inverse.x;
-    const Lanes iy = Lanes{} + inverse.y;
-    const Lanes iz = Lanes{} + inverse.z;
-    float maxDistance = ray.maxDistance;
+    const SlabRows& rows = SLAB_ROWS[MaskOf(inverse < Lanes{}) & 7u];
+    const Lanes ox = Broadcast(origin[0]);
+    const Lanes oy = Broadcast(origin[1]);
+    const Lanes oz = Broadcast(origin[2]);
+    const Lanes ix = Broadcast(inverse[0]);
+    const Lanes iy = Broadcast(inverse[1]);
+    const Lanes iz = Broadcast(inverse[2]);
 
     struct Pending
     {
-        std::uint32_t child;
+        std::uint32_t node;
         float entry;
     };
     Pending stack[WIDE_STACK_SIZE];
     int top = 0;
-    stack[top++] = {0, 0.0f};
-    while (top > 0)
+    std::uint32_t current = 0;
+    while (true)
     {
-        Pending pending = stack[--top];
-        if (pending.entry > maxDistance)
-        {
-            continue;
-        }
-        if ((pending.child & ITEM) != 0)
-        {
-            visit(pending.child & ~ITEM, maxDistance);
-            continue;
-        }
-        const WideNode& node = wide[pending.child];
-        // The four slab tests side by side, as one vector operation.
-        Lanes x0 = (LoadLanes(node.bounds[nearRow[0]]) - ox) * ix;
-        Lanes y0 = (LoadLanes(node.bounds[nearRow[1]]) - oy) * iy;
-        Lanes z0 = (LoadLanes(node.bounds[nearRow[2]]) - oz) * iz;
-        Lanes x1 = (LoadLanes(node.bounds[farRow[0]]) - ox) * ix;
-        Lanes y1 = (LoadLanes(node.bounds[farRow[1]]) - oy) * iy;
-        Lanes z1 = (LoadLanes(node.bounds[farRow[2]]) - oz) * iz;
-        Lanes reach = Lanes{} + maxDistance;
+        const WideNode& node = wide[current];
+        // The slab tests of the four children side by side.
+        Lanes x0 = (LoadLanes(node.bounds[rows.nearX]) - ox) * ix;
+        Lanes y0 = (LoadLanes(node.bounds[rows.nearY]) - oy) * iy;
+        Lanes z0 = (LoadLanes(node.bounds[rows.nearZ]) - oz) * iz;
+        Lanes x1 = (LoadLanes(node.bounds[rows.farX]) - ox) * ix;
+        Lanes y1 = (LoadLanes(node.bounds[rows.farY]) - oy) * iy;
+        Lanes z1 = (LoadLanes(node.bounds[rows.farZ]) - oz) * iz;
         Lanes enter = LaneMax(LaneMax(x0, y0), LaneMax(z0, Lanes{}));
-        Lanes exit = LaneMin(LaneMin(x1, y1), LaneMin(z1, reach));
-        LaneMask met = enter <= exit;
-        // Ordered nearest first by a sorting network (no branches for the
-        // predictor to miss), children missed keyed past every child met,
-        // then pushed farthest first so that the nearest is popped next.
-        float big = std::numeric_limits<float>::max();
-        float inf = std::numeric_limits<float>::infinity();
-        float key[4];
-        std::uint32_t child[4];
-        for (int k = 0; k < 4; ++k)
+        Lanes exit = LaneMin(LaneMin(x1, y1), LaneMin(z1, Broadcast(maxDistance)));
+        unsigned met = MaskOf(enter <= exit);
+        // Items met are tested at once: each hit lowers maxDistance and so
+        // cuts the subtrees that lie behind it.
+        for (unsigned items = met & node.items; items != 0; items &= items - 1)
         {
-            key[k] = met[k] != 0 ? std::min(enter[k], big) : inf;
-            child[k] = node.child[k];
+            visit(node.child[std::countr_zero(items)], maxDistance);
         }
-        auto sortPair = [&](int a, int b)
+        unsigned inner = met & ~node.items;
+        if (inner != 0)
         {
-            bool swap = key[b] < key[a];
-            float low = swap ? key[b] : key[a];
-            float high = swap ? key[a] : key[b];
-            std::uint32_t first = swap ? child[b] : child[a];
-            std::uint32_t second = swap ? child[a] : child[b];
-            key[a] = low;
-            key[b] = high;
-            child[a] = first;
-            child[b] = second;
-        };
-        sortPair(0, 1);
-        sortPair(2, 3);
-        sortPair(0, 2);
-        sortPair(1, 3);
-        sortPair(1, 2);
-        for (int k = 3; k >= 0; --k)
-        {
-            stack[top] = {child[k], key[k]};
-            top += key[k] <= big ? 1 : 0;
+            // Subtrees nearest first: the nearest is entered at once, the
+            // others pushed farthest first, so that the next nearest is
+            // popped next. Most nodes a short ray meets have one child met.
+            float entries[WIDTH];
+            std::memcpy(entries, &enter, sizeof entries);
+            int first = std::countr_zero(inner);
+            inner &= inner - 1;
+            if (inner == 0)
+            {
+                if (entries[first] <= maxDistance)
+                {
+                    current = node.child[first];
+                    continue;
+                }
+            }
+            else
+            {
+                Pending found[WIDTH];
+                int count = 0;
+                found[count++] = {node.child[first], entries[first]};
+                for (; inner != 0; inner &= inner - 1)
+                {
+                    int k = std::countr_zero(inner);
+                    Pending next{node.child[k], entries[k]};
+                    int at = count++;
+                    while (at > 0 && found[at - 1].entry < next.entry)
+                    {
+                        found[at] = found[at - 1];
+                        --at;
+                    }
+                    found[at] = next;
+                }
+                // found runs farthest to nearest.
+                for (int k = 0; k < count - 1; ++k)
+                {
+                    stack[top++] = found[k];
+                }
+                if (found[count - 1].entry <= maxDistance)
+                {
+                    current = found[count - 1].node;
+                    continue;
+                }
+            }
         }
+        do
+        {
+            if (top == 0)
+            {
+                return;
+            }
+            --top;
+        } while (stack[top].entry > maxDistance);
+        current = stack[top].node;
     }
 }
 

@@ -37,19 +37,14 @@ bool MakeRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, Ray& ray)
     return true;
 }
 
-// The exact test of a single ray cast, with boxes (most of the scenery) tested
-// inline rather than through the call that sorts out the kind of shape. The
-// arithmetic is that of IntersectRay, so the hits are the same to the bit.
-bool MeetsShape(const Ray& ray, const Shape& shape, ShapeHit& hit)
+// The exact test of a single ray cast against spheres and capsules, kept out
+// of line: the tree walk tests boxes (most of the scenery) inline, and a call
+// there would spill every vector register the walk holds.
+[[gnu::noinline]] bool MeetsRoundShape(const Ray& ray, const Shape& shape, ShapeHit& hit)
 {
-    if (shape.kind == ShapeKind::Box)
-    {
-        return IntersectRayLocal(ToBoxFrame(ray.origin, shape.box),
-                                 DirectionToBoxFrame(ray.direction, shape.box), shape.box,
-                                 ray.maxDistance, hit);
-    }
     return IntersectRay(ray, shape, hit);
 }
+
 }  // namespace
 
 void PhysicsWorld::FanColumns::Resize(std::size_t count)
@@ -142,6 +137,7 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled)
     if (Slot* slot = Live(id))
     {
         slot->desc.enabled = enabled;
+        UpdateCastItem(*slot);
     }
 }
 
@@ -150,6 +146,7 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger)
     if (Slot* slot = Live(id))
     {
         slot->desc.isTrigger = isTrigger;
+        UpdateCastItem(*slot);
     }
 }
 
@@ -158,6 +155,7 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer)
     if (Slot* slot = Live(id))
     {
         slot->desc.layer = layer;
+        UpdateCastItem(*slot);
     }
 }
 
@@ -192,6 +190,18 @@ void PhysicsWorld::MarkDirty(const Slot& slot)
     (slot.desc.isStatic ? staticTree : movingTree).dirty = true;
 }
 
+void PhysicsWorld::UpdateCastItem(const Slot& slot)
+{
+    Tree& tree = slot.desc.isStatic ? staticTree : movingTree;
+    if (tree.dirty || slot.item >= tree.cast.size())
+    {
+        return;  // the rebuild will take the slot as it is
+    }
+    CastItem& item = tree.cast[slot.item];
+    item.layerBit = slot.desc.enabled ? LayerBit(slot.desc.layer) : NO_LAYERS;
+    item.isTrigger = slot.desc.isTrigger;
+}
+
 void PhysicsWorld::Refresh() const
 {
     if (staticTree.dirty)
@@ -208,13 +218,30 @@ void PhysicsWorld::RebuildTree(Tree& tree, bool statics) const
 {
     tree.slots.clear();
     tree.bounds.clear();
+    tree.cast.clear();
     for (std::uint32_t i = 0; i < slots.size(); ++i)
     {
         const Slot& slot = slots[i];
+        if (slot.alive && slot.desc.isStatic == statics)
+        {
+            slot.item = ColliderId::NONE;
+        }
         if (slot.alive && slot.finite && slot.desc.isStatic == statics)
         {
+            slot.item = static_cast<std::uint32_t>(tree.slots.size());
             tree.slots.push_back(i);
             tree.bounds.push_back(slot.bounds);
+            const Shape& shape = slot.desc.shape;
+            CastItem& item = tree.cast.emplace_back();
+            item.isBox = shape.kind == ShapeKind::Box;
+            if (item.isBox)
+            {
+                item.box = PrepareBox(shape.box);
+            }
+            item.layerBit = slot.desc.enabled ? LayerBit(slot.desc.layer) : NO_LAYERS;
+            item.serial = slot.serial;
+            item.slot = i;
+            item.isTrigger = slot.desc.isTrigger;
         }
     }
     tree.tree.Build(tree.bounds);
@@ -240,49 +267,106 @@ bool PhysicsWorld::Better(float distance, std::uint32_t slot, float bestDistance
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                            const QueryFilter& filter, RaycastHit& hit) const
 {
-    Ray ray;
-    if (!MakeRay(origin, direction, maxDistance, ray))
+    // Worked in vector lanes built from the arguments' components: read as
+    // glm::vec3 values they would take trips through memory, and this is the
+    // fixed cost of every cast. The direction is normalised with the very
+    // operations of MakeRay, so that fans and single casts test the same ray.
+    const Lanes d{direction.x, direction.y, direction.z, 0.0f};
+    const Lanes o{origin.x, origin.y, origin.z, 0.0f};
+    Lanes squares = d * d;
+    float length = std::sqrt(squares[0] + squares[1] + squares[2]);
+    if (!(length > 0.0f) || !(length <= std::numeric_limits<float>::max()) ||
+        !(maxDistance > 0.0f) || MaskOf(o - o == Lanes{}) != 0xf)
     {
         return false;
     }
     Refresh();
+    const Lanes unit = d * (1.0f / length);
+    // The walk's inverse direction comes from the direction as given, scaled
+    // by its length, so that it need not wait for the normalised direction;
+    // a zero component gets a huge stand-in of its sign, as in SafeInverse.
+    constexpr float HUGE_INVERSE = 1e30f;
+    const Lanes inverse = LaneMin(LaneMax((Broadcast(1.0f) / d) * length, Broadcast(-HUGE_INVERSE)),
+                                  Broadcast(HUGE_INVERSE));
+    const LayerMask mask = filter.mask;
+    const bool hitTriggers = filter.hitTriggers;
     float bestDistance = std::numeric_limits<float>::infinity();
+    std::uint32_t bestSerial = ColliderId::NONE;
     std::uint32_t bestSlot = ColliderId::NONE;
-    ShapeHit best;
-    // The tree has already tested each item's bounds (the slot's) within
-    // reach, so what remains is the filter and the exact test.
-    auto visit = [&](const Tree& tree, std::uint32_t item, float& reach)
+    int bestAxis = 0;
+    float bestAlong = 0.0f;           // the box-frame direction on bestAxis
+    glm::vec3 bestRoundNormal{0.0f};  // the normal, when it is not a box
+    bool bestIsBox = false;
+    // The tree has already tested each item's bounds within reach, so what
+    // remains is the filter and the exact test. A box's test here is that of
+    // IntersectRay step for step, so the hits are the same to the bit; the
+    // normal is worked out for the winner alone.
+    auto visit = [&](const Tree& tree, std::uint32_t index, float& reach)
     {
-        std::uint32_t index = tree.slots[item];
-        const Slot& slot = slots[index];
-        ShapeHit candidate;
-        if (Passes(slot, filter) && MeetsShape(ray, slot.desc.shape, candidate) &&
-            Better(candidate.distance, index, bestDistance, bestSlot))
+        const CastItem& item = tree.cast[index];
+        if ((item.layerBit & mask) == 0 || (item.isTrigger && !hitTriggers))
         {
-            bestDistance = candidate.distance;
-            bestSlot = index;
-            best = candidate;
-            reach = candidate.distance;
+            return;
+        }
+        float distance = 0.0f;
+        int axis = 0;
+        float along = 0.0f;
+        glm::vec3 roundNormal{0.0f};
+        if (item.isBox) [[likely]]
+        {
+            Lanes localDirection = ToBoxFrame(unit, item.box);
+            if (!BoxSlabs(ToBoxFrame(o - item.box.centre, item.box), localDirection, item.box.half,
+                          maxDistance, distance, axis))
+            {
+                return;
+            }
+            along = localDirection[axis];
+        }
+        else
+        {
+            ShapeHit round;
+            Ray ray{{o[0], o[1], o[2]}, {unit[0], unit[1], unit[2]}, maxDistance};
+            if (!MeetsRoundShape(ray, slots[item.slot].desc.shape, round))
+            {
+                return;
+            }
+            distance = round.distance;
+            roundNormal = round.normal;
+        }
+        if (distance < bestDistance || (distance == bestDistance && item.serial < bestSerial))
+        {
+            bestDistance = distance;
+            bestSerial = item.serial;
+            bestSlot = item.slot;
+            bestIsBox = item.isBox;
+            bestAxis = axis;
+            bestAlong = along;
+            bestRoundNormal = roundNormal;
+            reach = distance;
         }
     };
-    staticTree.tree.Raycast(
-        ray, [&](std::uint32_t item, float& reach) { visit(staticTree, item, reach); });
-    Ray rest = ray;
-    rest.maxDistance = std::min(ray.maxDistance, bestDistance);
+    staticTree.tree.Raycast(o, inverse, maxDistance,
+                            [&](std::uint32_t item, float& reach)
+                            { visit(staticTree, item, reach); });
     if (!movingTree.tree.Empty())
     {
-        movingTree.tree.Raycast(
-            rest, [&](std::uint32_t item, float& reach) { visit(movingTree, item, reach); });
+        movingTree.tree.Raycast(o, inverse, std::min(maxDistance, bestDistance),
+                                [&](std::uint32_t item, float& reach)
+                                { visit(movingTree, item, reach); });
     }
     if (bestSlot == ColliderId::NONE)
     {
         return false;
     }
-    hit.distance = best.distance;
-    hit.normal = best.normal;
-    hit.point = ray.origin + ray.direction * best.distance;
-    hit.id = {bestSlot, slots[bestSlot].generation};
-    hit.collider = slots[bestSlot].desc.owner;
+    const Slot& winner = slots[bestSlot];
+    hit.distance = bestDistance;
+    hit.normal =
+        bestIsBox ? BoxFaceNormal(winner.desc.shape.box, bestAxis, bestAlong) : bestRoundNormal;
+    glm::vec3 start{o[0], o[1], o[2]};
+    glm::vec3 along{unit[0], unit[1], unit[2]};
+    hit.point = start + along * bestDistance;
+    hit.id = {bestSlot, winner.generation};
+    hit.collider = winner.desc.owner;
     return true;
 }
 

@@ -167,8 +167,21 @@ private:
         Aabb bounds;
         std::uint32_t generation = 0;
         std::uint32_t serial = 0;
+        mutable std::uint32_t item = ColliderId::NONE;  // its position in its tree
         bool alive = false;
         bool finite = true;
+    };
+
+    // What a single ray cast reads of a tree item, kept beside the tree in
+    // its order: one small record instead of the whole slot.
+    struct CastItem
+    {
+        BoxLanes box;            // the shape, when it is a box
+        LayerMask layerBit = 0;  // the layer's bit; none while disabled
+        std::uint32_t serial = 0;
+        std::uint32_t slot = 0;
+        bool isBox = false;
+        bool isTrigger = false;
     };
 
     struct Tree
@@ -176,12 +189,14 @@ private:
         BoundingTree tree;
         std::vector<std::uint32_t> slots;
         std::vector<Aabb> bounds;
+        std::vector<CastItem> cast;
         bool dirty = true;
     };
 
     Slot* Live(ColliderId id);
     const Slot* Live(ColliderId id) const;
     void MarkDirty(const Slot& slot);
+    void UpdateCastItem(const Slot& slot);
     void Refresh() const;
     void RebuildTree(Tree& tree, bool statics) const;
     bool Passes(const Slot& slot, const QueryFilter& filter) const;

@@ -17,6 +17,7 @@
 #include <glm/matrix.hpp>
 #include <limits>
 
+#include "platform/physics/lanes.h"
 #include "platform/physics/shapes.h"
 
 namespace ks
@@ -51,6 +52,23 @@ glm::vec3 ToBoxFrame(glm::vec3 point, const BoxShape& box);
 glm::vec3 DirectionToBoxFrame(glm::vec3 direction, const BoxShape& box);
 bool IntersectRayLocal(glm::vec3 localOrigin, glm::vec3 localDirection, const BoxShape& box,
                        float maxDistance, ShapeHit& hit);
+
+// The same box test for a box made ready once for many rays: its rotation
+// and sizes as vector lanes. Taking a point into the frame of a BoxLanes
+// (after subtracting its centre) and a direction gives the bits ToBoxFrame
+// and DirectionToBoxFrame give, and BoxSlabs in that frame the entry distance
+// and the axis of the face entered (BoxFaceNormal), as IntersectRayLocal.
+struct BoxLanes
+{
+    Lanes rows[3];  // lane i of rows[j] is rotation[i][j]
+    Lanes centre;
+    Lanes half;  // half extents
+};
+BoxLanes PrepareBox(const BoxShape& box);
+Lanes ToBoxFrame(Lanes v, const BoxLanes& box);
+bool BoxSlabs(Lanes localOrigin, Lanes localDirection, Lanes halfExtents, float maxDistance,
+              float& entry, int& axis);
+glm::vec3 BoxFaceNormal(const BoxShape& box, int axis, float localDirection);
 
 // The broad-phase test: true when the ray's segment (0 ... maxDistance) may
 // meet the box, with entry the distance where it would enter. Give it
@@ -101,8 +119,7 @@ inline bool RayMeetsAabb(const Ray& ray, glm::vec3 inverseDirection, const Aabb&
     return enter <= exit;
 }
 
-inline bool IntersectRayLocal(glm::vec3 o, glm::vec3 d, const BoxShape& box, float maxDistance,
-                              ShapeHit& hit)
+inline bool BoxSlabs(Lanes o, Lanes d, Lanes h, float maxDistance, float& entry, int& axis)
 {
     // Written as selects rather than branches: the vision cones cast fans
     // whose rays fall on either side of a box in no order a predictor learns,
@@ -110,6 +127,40 @@ inline bool IntersectRayLocal(glm::vec3 o, glm::vec3 d, const BoxShape& box, flo
     // about y. On such an axis the slab is the whole line when the origin
     // lies between the planes (on them included) and empty otherwise, so a
     // ray lying exactly in a face plane counts as touching that face.
+    const Lanes one = Broadcast(1.0f);
+    const Lanes inf = Broadcast(std::numeric_limits<float>::infinity());
+    LaneMask moving = d != Lanes{};
+    Lanes inverse = one / (moving ? d : one);
+    Lanes t0 = (-h - o) * inverse;
+    Lanes t1 = (h - o) * inverse;
+    LaneMask between = (o >= -h) & (o <= h);
+    Lanes nearT = moving ? LaneMin(t0, t1) : (between ? -inf : inf);
+    Lanes farT = moving ? LaneMax(t0, t1) : (between ? inf : -inf);
+    float enter = std::max(nearT[0], std::max(nearT[1], nearT[2]));
+    float exit = std::min(farT[0], std::min(farT[1], farT[2]));
+    if (!(enter >= 0.0f) || enter > exit || enter > maxDistance)
+    {
+        return false;
+    }
+    // The first axis reaching the entry distance: the face entered last, the
+    // lowest axis on an exact tie.
+    axis = enter == nearT[0] ? 0 : (enter == nearT[1] ? 1 : 2);
+    entry = enter;
+    return true;
+}
+
+inline glm::vec3 BoxFaceNormal(const BoxShape& box, int axis, float localDirection)
+{
+    glm::vec3 local{0.0f};
+    local[axis] = localDirection > 0.0f ? -1.0f : 1.0f;
+    return box.rotation * local;
+}
+
+inline bool IntersectRayLocal(glm::vec3 o, glm::vec3 d, const BoxShape& box, float maxDistance,
+                              ShapeHit& hit)
+{
+    // BoxSlabs axis by axis, in scalars: the ray fans call this for every
+    // ray and box, from values already in scalar registers.
     glm::vec3 h = box.halfExtents;
     float inf = std::numeric_limits<float>::infinity();
     glm::vec3 nearT;
@@ -131,14 +182,29 @@ inline bool IntersectRayLocal(glm::vec3 o, glm::vec3 d, const BoxShape& box, flo
     {
         return false;
     }
-    // The first axis reaching the entry distance: the face entered last, the
-    // lowest axis on an exact tie.
-    int enterAxis = enter == nearT.x ? 0 : (enter == nearT.y ? 1 : 2);
-    glm::vec3 local{0.0f};
-    local[enterAxis] = d[enterAxis] > 0.0f ? -1.0f : 1.0f;
+    int axis = enter == nearT.x ? 0 : (enter == nearT.y ? 1 : 2);
     hit.distance = enter;
-    hit.normal = box.rotation * local;
+    hit.normal = BoxFaceNormal(box, axis, d[axis]);
     return true;
+}
+
+inline BoxLanes PrepareBox(const BoxShape& box)
+{
+    const glm::mat3& r = box.rotation;
+    BoxLanes lanes;
+    for (int j = 0; j < 3; ++j)
+    {
+        lanes.rows[j] = Lanes{r[0][j], r[1][j], r[2][j], 0.0f};
+    }
+    lanes.centre = Lanes{box.centre.x, box.centre.y, box.centre.z, 0.0f};
+    lanes.half = Lanes{box.halfExtents.x, box.halfExtents.y, box.halfExtents.z, 0.0f};
+    return lanes;
+}
+
+inline Lanes ToBoxFrame(Lanes v, const BoxLanes& box)
+{
+    return box.rows[0] * Broadcast(v[0]) + box.rows[1] * Broadcast(v[1]) +
+           box.rows[2] * Broadcast(v[2]);
 }
 
 }  // namespace ks

@@ -278,6 +278,39 @@ TEST(PhysicsWorldTest, FiltersByEnabledLayerAndTrigger)
     EXPECT_EQ(found, (std::vector<ColliderId>{ground}));
 }
 
+// Single casts keep a copy of each collider's layer and flags beside the
+// tree; a change after the tree was built must reach it without a rebuild.
+TEST(PhysicsWorldTest, FlagChangesAfterAQueryAreSeen)
+{
+    PhysicsWorld world;
+    ColliderId nearWall =
+        world.Add({.shape = MakeBox({}, {0, 0, 2}, {4, 4, 0.5f}), .isStatic = true});
+    ColliderId farWall =
+        world.Add({.shape = MakeBox({}, {0, 0, 6}, {4, 4, 0.5f}), .isStatic = true});
+    auto first = [&](const QueryFilter& filter)
+    {
+        RaycastHit hit;
+        return world.Raycast({0, 0, 0}, {0, 0, 1}, INF, filter, hit) ? hit.id : ColliderId{};
+    };
+    ASSERT_EQ(first({}), nearWall);
+
+    world.SetLayer(nearWall, 4);
+    EXPECT_EQ(first({.mask = ~LayerBit(4)}), farWall);
+    EXPECT_EQ(first({.mask = LayerBit(4)}), nearWall);
+
+    world.SetTrigger(nearWall, true);
+    EXPECT_EQ(first({}), farWall);
+    EXPECT_EQ(first({.hitTriggers = true}), nearWall);
+    world.SetTrigger(nearWall, false);
+
+    world.SetEnabled(nearWall, false);
+    EXPECT_EQ(first({}), farWall);
+    world.SetEnabled(farWall, false);
+    EXPECT_EQ(first({}), ColliderId{});
+    world.SetEnabled(nearWall, true);
+    EXPECT_EQ(first({}), nearWall);
+}
+
 TEST(PhysicsWorldTest, MovedAndRemovedCollidersAreFollowed)
 {
     PhysicsWorld world;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <optional>
+#include <random>
 
 namespace ks
 {
@@ -75,6 +78,81 @@ TEST(RayTestsTest, RotatedBoxNormalIsInWorldSpace)
     // A vertical edge faces the ray; both faces meeting there give these numbers.
     EXPECT_NEAR(std::abs(hit.normal.x), std::sqrt(0.5f), 1e-5f);
     EXPECT_NEAR(hit.normal.z, -std::sqrt(0.5f), 1e-5f);
+}
+
+// The single ray cast tests boxes made ready once (PrepareBox) in vector
+// lanes; it must give exactly what IntersectRay gives, hit or miss and the
+// bits of distance and normal, or single casts and ray fans would part. Rays
+// parallel to the box axes, lying in face planes and starting on faces are
+// the ones where a lane and a scalar path could round or choose differently.
+TEST(RayTestsTest, PreparedBoxGivesTheBitsOfIntersectRay)
+{
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> spread(-4.0f, 4.0f);
+    std::uniform_real_distribution<float> size(0.2f, 2.5f);
+    std::uniform_int_distribution<int> pick(0, 5);
+    int hits = 0;
+    for (int boxIndex = 0; boxIndex < 40; ++boxIndex)
+    {
+        // Half the boxes are turned about y only, as most scenery is.
+        glm::quat turn = boxIndex % 2 == 0
+                             ? glm::angleAxis(spread(random), glm::vec3(0, 1, 0))
+                             : glm::normalize(glm::quat(spread(random), spread(random),
+                                                        spread(random), spread(random)));
+        BoxShape box{.centre = {spread(random), spread(random), spread(random)},
+                     .rotation = glm::mat3_cast(turn),
+                     .halfExtents = {size(random), size(random), size(random)}};
+        BoxLanes prepared = PrepareBox(box);
+        glm::vec3 axisX = box.rotation[0];
+        for (int rayIndex = 0; rayIndex < 200; ++rayIndex)
+        {
+            glm::vec3 origin{spread(random) * 2.0f, spread(random) * 2.0f, spread(random) * 2.0f};
+            glm::vec3 direction{spread(random), spread(random), spread(random)};
+            switch (pick(random))
+            {
+                case 0:  // along a world axis
+                    direction = {0.0f, 0.0f, direction.z};
+                    break;
+                case 1:  // along a box axis, from a face plane
+                    direction = axisX;
+                    origin = box.centre + box.rotation[1] * box.halfExtents.y;
+                    break;
+                case 2:  // flat, like a vision cone's rays
+                    direction.y = 0.0f;
+                    break;
+                default:  // at the box, most of them through it
+                    direction = box.centre + direction * 0.3f - origin;
+                    break;
+            }
+            if (glm::length(direction) == 0.0f)
+            {
+                continue;
+            }
+            Ray ray{origin, glm::normalize(direction), rayIndex % 3 == 0 ? INF : 6.0f};
+            ShapeHit expected;
+            bool meets = IntersectRay(ray, box, expected);
+
+            Lanes o{origin.x, origin.y, origin.z, 0.0f};
+            Lanes d{ray.direction.x, ray.direction.y, ray.direction.z, 0.0f};
+            Lanes localDirection = ToBoxFrame(d, prepared);
+            float distance = -1.0f;
+            int axis = -1;
+            bool got = BoxSlabs(ToBoxFrame(o - prepared.centre, prepared), localDirection,
+                                prepared.half, ray.maxDistance, distance, axis);
+            ASSERT_EQ(got, meets) << "box " << boxIndex << " ray " << rayIndex;
+            if (!got)
+            {
+                continue;
+            }
+            ++hits;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(distance),
+                      std::bit_cast<std::uint32_t>(expected.distance))
+                << "box " << boxIndex << " ray " << rayIndex;
+            EXPECT_EQ(BoxFaceNormal(box, axis, localDirection[axis]), expected.normal)
+                << "box " << boxIndex << " ray " << rayIndex;
+        }
+    }
+    EXPECT_GT(hits, 2000) << hits;
 }
 
 TEST(RayTestsTest, SphereCases)
