@@ -20,6 +20,7 @@
 #include "platform/engine/scene_file.h"
 #include "platform/engine/validate.h"
 #include "platform/input.h"
+#include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/storage/data_directory.h"
 #include "platform/storage/preference_store.h"
@@ -211,6 +212,9 @@ int Run(const Options& options)
         PlayerData::Instance().SetCurrentLevel(options.level);
     }
     ks::SetDevelopmentRun(options.dev);
+    // The rays of the vision cones and other debug lines are drawn only in
+    // development runs.
+    ks::Physics::SetDebugLines(options.dev);
     // Level reports are kept next to the progress; the level loader
     // initialises the event SDK, the other one starts here.
     ks::EventAnalytics::SetDataDirectory(dataDir);

@@ -19,6 +19,7 @@ void NullRenderBackend::Render(const RenderFrame& frame)
     last = frame;
     stats = {};
     stats.meshDraws = static_cast<int>(frame.meshes.size());
+    stats.lines = static_cast<int>(frame.lines.size());
     for (const MeshDraw& draw : frame.meshes)
     {
         if (draw.mesh != nullptr)

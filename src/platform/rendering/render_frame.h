@@ -122,12 +122,23 @@ struct UiText
 
 using UiDraw = std::variant<UiQuad, UiText>;
 
+// A line segment in the world, one pixel wide: the debug lines of development
+// runs. Drawn over the meshes, hidden where a surface stands in front of it.
+struct LineDraw
+{
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+    Color color = Colors::WHITE;
+};
+
 struct RenderFrame
 {
     glm::ivec2 viewport{540, 960};  // drawable pixels
     CameraView camera;
     DirectionalLight light;
     std::vector<MeshDraw> meshes;
+    // Drawn after the meshes, all in one batch.
+    std::vector<LineDraw> lines;
     // Drawn over the world in this order, the last one in front.
     std::vector<UiDraw> interface;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/interface/interface_system.h"
 #include "platform/particles/particle_effect.h"
+#include "platform/physics/physics_queries.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/light.h"
 #include "platform/rendering/material.h"
@@ -47,6 +48,7 @@ void SceneRenderer::BuildFrame(RenderFrame& into)
     into.camera = CameraView{};
     into.light = DirectionalLight{};
     into.meshes.clear();
+    into.lines.clear();
     into.interface.clear();
     if (Engine::Current() == nullptr)
     {
@@ -101,6 +103,12 @@ void SceneRenderer::BuildFrame(RenderFrame& into)
                                      : glm::quat(1, 0, 0, 0),
                                  into.meshes);
     InterfaceSystem::CollectDraws(into.interface);
+    // Collected only while debug lines are on (development runs), so this is
+    // empty in tests and play.
+    for (const DebugLine& line : Physics::DebugLines())
+    {
+        into.lines.push_back({line.from, line.to, line.color});
+    }
 }
 
 }  // namespace ks

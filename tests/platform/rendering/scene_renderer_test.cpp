@@ -6,6 +6,7 @@
 #include "platform/engine/scene_file.h"
 #include "platform/input.h"
 #include "platform/interface.h"
+#include "platform/physics.h"
 #include "platform/rendering.h"
 #include "support/asset_folder.h"
 #include "support/engine_fixture.h"
@@ -146,6 +147,55 @@ TEST_F(SceneRendererTest, SceneFilesDescribeCamerasLightsRenderersAndWidgets)
     ASSERT_NE(joystick, nullptr);
     EXPECT_EQ(joystick->handleRange, 80.0f);
     EXPECT_EQ(joystick->background.Get(), FindObject("Bar")->GetComponent<RectTransform>());
+}
+
+constexpr Color RAY_RED{1, 0, 0, 1};
+
+// Draws one line every frame, as the vision cones draw their rays.
+class LineDrawer : public Component
+{
+public:
+    glm::vec3 to{0.0f, 0.0f, 5.0f};
+
+private:
+    void Update() override { Physics::DrawLine({0, 1, 0}, to, RAY_RED); }
+};
+
+class SceneRendererLinesTest : public SceneRendererTest
+{
+protected:
+    void TearDown() override
+    {
+        Physics::SetDebugLines(false);
+        SceneRendererTest::TearDown();
+    }
+};
+
+// Debug lines reach the frame only while they are on, and only those drawn
+// in that frame: the list does not pile up from frame to frame.
+TEST_F(SceneRendererLinesTest, TheFrameCarriesTheDebugLinesDrawnInItWhileTheyAreOn)
+{
+    LineDrawer& drawer = SceneObject::Create("Eye").AddComponent<LineDrawer>();
+    Frames(1);
+    EXPECT_TRUE(backend.LastFrame().lines.empty()) << "off, as in tests and play";
+
+    Physics::SetDebugLines(true);
+    Frames(2);
+    ASSERT_EQ(backend.LastFrame().lines.size(), 1u);
+    EXPECT_EQ(backend.LastStats().lines, 1);
+    const LineDraw& line = backend.LastFrame().lines[0];
+    EXPECT_EQ(line.from, glm::vec3(0, 1, 0));
+    EXPECT_EQ(line.to, glm::vec3(0, 0, 5));
+    EXPECT_EQ(line.color, RAY_RED);
+
+    drawer.to = {3, 0, 0};
+    Frames(1);
+    ASSERT_EQ(backend.LastFrame().lines.size(), 1u);
+    EXPECT_EQ(backend.LastFrame().lines[0].to, glm::vec3(3, 0, 0));
+
+    Physics::SetDebugLines(false);
+    Frames(1);
+    EXPECT_TRUE(backend.LastFrame().lines.empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
@@ -121,6 +122,35 @@ precision mediump float;
 void main() {}
 )";
 
+// Debug lines: a colour per vertex, no lighting.
+const char* LINE_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec4 v_color;
+void main()
+{
+    v_color = a_color;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+const char* LINE_FRAGMENT = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+out vec4 o_color;
+void main()
+{
+    o_color = v_color;
+}
+)";
+
+struct LineVertex
+{
+    glm::vec3 position;
+    Color color;
+};
+
 struct Instance
 {
     glm::vec4 model[4];
@@ -158,6 +188,10 @@ struct GlRenderer::Impl
     int samples = 0;
     Program lit{"lit", LIT_VERTEX, LIT_FRAGMENT};
     Program depth{"shadow depth", DEPTH_VERTEX, DEPTH_FRAGMENT};
+    Program line{"debug line", LINE_VERTEX, LINE_FRAGMENT};
+    GLuint lineVao = 0;
+    GLuint lineBuffer = 0;
+    std::vector<LineVertex> lineVertices;
     InterfacePass interface;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     GLuint instanceBuffer = 0;
@@ -182,6 +216,7 @@ struct GlRenderer::Impl
     void BuildBatches(const RenderFrame& frame);
     glm::mat4 FitShadow(const RenderFrame& frame) const;
     void DrawBatch(const Batch& batch, std::size_t count);
+    void DrawLines(const RenderFrame& frame);
     void Evict();
 };
 
@@ -191,6 +226,16 @@ GlRenderer::Impl::Impl(const GlRendererDesc& d) : desc(d), interface(d.fontPath)
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::clamp(desc.samples, 0, static_cast<int>(maxSamples));
     glGenBuffers(1, &instanceBuffer);
+    glGenVertexArrays(1, &lineVao);
+    glGenBuffers(1, &lineBuffer);
+    glBindVertexArray(lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<const void*>(offsetof(LineVertex, color)));
+    glBindVertexArray(0);
 
     glGenTextures(1, &shadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
@@ -220,6 +265,8 @@ GlRenderer::Impl::~Impl()
         glDeleteBuffers(1, &m.ibo);
     }
     glDeleteBuffers(1, &instanceBuffer);
+    glDeleteVertexArrays(1, &lineVao);
+    glDeleteBuffers(1, &lineBuffer);
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowMap);
     glDeleteFramebuffers(1, &msaaFbo);
@@ -454,6 +501,37 @@ void GlRenderer::Impl::DrawBatch(const Batch& batch, std::size_t count)
         static_cast<std::int64_t>(gpu->indexCount / 3) * static_cast<std::int64_t>(count);
 }
 
+void GlRenderer::Impl::DrawLines(const RenderFrame& frame)
+{
+    if (frame.lines.empty() || !line.Valid())
+    {
+        return;
+    }
+    lineVertices.clear();
+    for (const LineDraw& l : frame.lines)
+    {
+        lineVertices.push_back({l.from, l.color});
+        lineVertices.push_back({l.to, l.color});
+    }
+    glBindVertexArray(lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices.size() * sizeof(LineVertex)),
+                 lineVertices.data(), GL_STREAM_DRAW);
+    glUseProgram(line.Id());
+    const glm::mat4 viewProj = frame.camera.projection * frame.camera.view;
+    glUniformMatrix4fv(line.Uniform("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    // Hidden behind surfaces, but leaving the depth as it is, so that lines
+    // do not hide one another's ends; blended, so translucent colours work.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices.size()));
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
+}
+
 void GlRenderer::Impl::Evict()
 {
     for (auto it = meshes.begin(); it != meshes.end();)
@@ -499,6 +577,7 @@ void GlRenderer::Render(const RenderFrame& frame)
     ++r.frameNumber;
     r.stats = {};
     r.stats.meshDraws = static_cast<int>(frame.meshes.size());
+    r.stats.lines = static_cast<int>(frame.lines.size());
     const glm::ivec2 size = glm::max(frame.viewport, glm::ivec2(1));
     r.EnsureTargets(size);
     r.BuildBatches(frame);
@@ -583,6 +662,7 @@ void GlRenderer::Render(const RenderFrame& frame)
         }
         glDepthMask(GL_TRUE);
     }
+    r.DrawLines(frame);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, r.msaaFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFbo);
@@ -628,7 +708,10 @@ std::optional<PixelImage> GlRenderer::ReadPixels()
     return image;
 }
 
-void GlRenderer::WaitIdle() { glFinish(); }
+void GlRenderer::WaitIdle()
+{
+    glFinish();
+}
 
 bool WritePng(const std::string& path, const PixelImage& image)
 {

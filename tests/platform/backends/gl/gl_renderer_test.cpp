@@ -219,6 +219,40 @@ TEST_F(GlRendererTest, ARebuiltMeshIsUploadedAgainAndManyCopiesOfOneMeshAreOneDr
     EXPECT_EQ(stats.shadowDrawCalls, 1);
 }
 
+// Debug lines: one draw for all of them, in their own colour where nothing
+// stands in front, hidden inside and behind a box.
+TEST_F(GlRendererTest, LinesAreOneDrawInTheirColourAndHiddenBehindSurfaces)
+{
+    RenderFrame f = Frame();
+    f.light.shadows = false;
+    f.meshes.push_back({.mesh = BuiltinMesh(PrimitiveShape::Box).get(),
+                        .model = glm::translate(glm::mat4(1), {0, 0.5f, 0}),
+                        .baseColor = {1, 0, 0, 1}});
+    Draw(f);
+    const int meshCalls = renderer->LastStats().drawCalls;
+
+    // A band of close lines across the box at half its height, a few pixels
+    // wide on screen, so that its middle is covered whatever the sampling.
+    constexpr Color YELLOW{1, 1, 0, 1};
+    for (int i = 0; i < 60; ++i)
+    {
+        const float z = -0.3f + 0.01f * static_cast<float>(i);
+        f.lines.push_back({.from = {-3, 0.5f, z}, .to = {3, 0.5f, z}, .color = YELLOW});
+    }
+    const PixelImage image = Draw(f);
+    EXPECT_EQ(renderer->LastStats().lines, 60);
+    EXPECT_EQ(renderer->LastStats().drawCalls, meshCalls + 1) << "all the lines in one draw";
+
+    const glm::ivec2 open = PixelOf(f, {2.0f, 0.5f, 0});
+    ExpectNear(image.At(open.x, open.y), YELLOW, 0.02f, "the band beside the box");
+    const glm::ivec2 inside = PixelOf(f, {0, 0.5f, 0});
+    const Color box = image.At(inside.x, inside.y);
+    EXPECT_GT(box.r, 0.3f) << "the box in front of the band";
+    EXPECT_LT(box.g, 0.05f) << "no yellow through the box";
+    const glm::ivec2 past = PixelOf(f, {2.0f, 0.5f, 1.5f});
+    ExpectNear(image.At(past.x, past.y), CLEAR_COLOR, 1.0f / 255.0f, "off the band");
+}
+
 TEST_F(GlRendererTest, InterfaceShapesFillsAndTextDrawOverTheWorld)
 {
     RenderFrame f = Frame();
