@@ -94,6 +94,25 @@ TEST_F(ThiefStageRootTest, TheftRidesOutAndReachesTheRunnerStageWithTheBicycle)
     EXPECT_EQ(RunnerStage().enterData->Bicycle.Get(), &Bike("Red"));
 }
 
+TEST_F(ThiefStageRootTest, ARestartDuringTheRideOutLeavesTheGameRootRestarting)
+{
+    StartLevel();
+    Walk({4, 0, 0});
+    for (int frame = 0; frame < 200 && Root().CurrentState() == GameStates::Game; ++frame)
+    {
+        Frames(1);
+    }
+    ASSERT_EQ(Root().CurrentState(), GameStates::RunAway);
+
+    // Leaving RunAway fires the game root's BikeStolen while the game root is
+    // inside its own transition; it then finds BikeStolen not permitted.
+    GameRoot::Instance().Fire(GameRoot::Triggers::RestartRequest);
+    EXPECT_EQ(Root().CurrentState(), GameStates::Exit);
+    EXPECT_EQ(RunAwayStandIn().exited, 1);
+    EXPECT_EQ(GameRoot::Instance().CurrentState(), GameRoot::States::Restart);
+    EXPECT_EQ(RunnerStage().entered, 0);
+}
+
 TEST_F(ThiefStageRootTest, ArrestWhileStealingStopsTheCountdownAndEndsInFail)
 {
     StartLevel();
