@@ -29,6 +29,13 @@ IStateController* ControllerOf(const ks::Ref<ks::Component>& slot)
 
 void ThiefGame::OnEntered(std::shared_ptr<EnterDataBase>)
 {
+    // An entry without an exit before it must not leave a second catch
+    // routine angering the police at double pace.
+    if (waitForCatchRoutine)
+    {
+        StopRoutine(waitForCatchRoutine);
+        waitForCatchRoutine = {};
+    }
     exitData = nullptr;
     stateMachine = std::make_unique<Machine>(States::Default);
     BuildMachine();
@@ -252,6 +259,13 @@ void ThiefGame::OnStealingTimerElapsed()
 
 void ThiefGame::ReportTheft()
 {
+    if (!currentBike)
+    {
+        // The countdown only completes for a live bicycle; one destroyed in
+        // that very frame leaves nothing to steal.
+        ks::Debug::LogError("ThiefGame: the bicycle being stolen is gone");
+        return;
+    }
     Bicycle& bike = *currentBike;
     if (auto reward = std::dynamic_pointer_cast<RewardSystem::ExpReward>(bike.Reward()))
     {

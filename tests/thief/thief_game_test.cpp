@@ -127,6 +127,14 @@ TEST_F(ThiefGameTest, TheFirstCatchStepRunsInsideTheEntryAndCalmsEveryone)
     EXPECT_EQ(Cop("Cop B").Angry(), 0.0f);
 }
 
+TEST_F(ThiefGameTest, EnteringAgainWithoutAnExitKeepsASingleCatchRoutine)
+{
+    Game().OnEntered(nullptr);
+    Seen(Cop("Cop A"), true);
+    Frames(30);
+    EXPECT_NEAR(Cop("Cop A").Angry(), 30 * DT / CATCH_TIME, 1e-4f);
+}
+
 TEST_F(ThiefGameTest, AReportFromAConeOfNoListedPolicemanIsIgnored)
 {
     ks::SceneObject& stray = ks::SceneObject::Create("Stray Cone");
