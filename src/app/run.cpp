@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/actors_demo.h"
+#include "app/game_bot.h"
 #include "app/rewards_demo.h"
 #include "app/test_scene.h"
 #include "game/player_data.h"
@@ -43,6 +44,7 @@ struct Session
     ks::ScriptedInput script{input};
     std::unique_ptr<ks::InputFrameStep> inputStep;
     std::unique_ptr<ks::SceneRenderer> renderer;
+    std::unique_ptr<GameBot> bot;
 
     Session(const Options& options, ks::RenderBackend& backend, int frames)
     {
@@ -76,6 +78,10 @@ struct Session
             ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
             ks::SceneFiles::Install(engine.Scenes());
             engine.Scenes().LoadSceneAsync("Loading");
+            if (options.autoplay)
+            {
+                bot = std::make_unique<GameBot>(engine, input);
+            }
         }
     }
 

@@ -1,0 +1,170 @@
+// GameBot: plays the real game the way a player would, for `kickstand
+// --autoplay` and for whole-game tests. It only looks at the game (positions,
+// vision cones, traps, the result screen) and acts through the input system
+// with the one finger a player has: pressing, moving and lifting the primary
+// pointer, exactly as the window hands the mouse over. It never moves a game
+// object or calls a game operation itself.
+//
+//     ks::Engine engine;
+//     ks::InputSystem input;
+//     ks::InputFrameStep step(engine, input);
+//     app::GameBot bot(engine, input);             // plays from the next frame on
+//     engine.Scenes().LoadSceneAsync("Loading");
+//     for (int i = 0; i < 4000; ++i) { engine.Step(); }
+//
+// What it does, by the game root's state:
+// - Thief: holds the on-screen joystick and walks the thief to the nearest
+//   bicycle his character level allows, on a grid path around the cover,
+//   keeping out of the ground the policemen's cones cover now or will cover
+//   in the next moment; it waits while the way ahead is watched, steps aside
+//   when a cone comes at it, and stands in the bicycle's zone until the
+//   theft completes (stepping out only when a policeman grows angry).
+// - Runner: holds a finger on the road and drags it sideways so the bicycle
+//   rides in a lane clear of the traps ahead (moving ones by their observed
+//   velocity), taking the coins when their lane is clear too.
+// - Win or Fail: taps the result screen's button, so the next attempt starts.
+//
+// It decides at the end of every frame, after the game's updates and the
+// camera, from what that frame shows; its pointer events are read by the
+// next frame's input step. It keeps no randomness and no clock of its own,
+// so a fixed-step run is exactly repeatable.
+#pragma once
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/ref.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/collider.h"
+
+class FieldOfView;
+class GameRoot;
+class Trap;
+
+namespace Thief
+{
+class Bicycle;
+class ThiefStageRoot;
+}  // namespace Thief
+
+namespace Runner
+{
+class RunnerRoot;
+}
+
+namespace app
+{
+
+class GameBot
+{
+public:
+    // What the bot was doing in the last frame it looked at.
+    enum class Activity
+    {
+        Idle,      // nothing of the game to play (loading, a stage's own sequence)
+        Walking,   // the thief on his way to a bicycle
+        Waiting,   // the way ahead is watched: standing still
+        Hiding,    // out of a cone coming at him
+        Stealing,  // standing in the zone while the bar fills
+        Riding,    // steering the bicycle
+        Pressing,  // tapping the result screen's button
+    };
+
+    GameBot(ks::Engine& engine, ks::InputSystem& input);
+    ~GameBot();
+    GameBot(const GameBot&) = delete;
+    GameBot& operator=(const GameBot&) = delete;
+
+    Activity CurrentActivity() const { return activity; }
+    // Result-screen buttons tapped so far.
+    int ButtonsPressed() const { return buttonsPressed; }
+
+private:
+    enum class Finger
+    {
+        Lifted,
+        OnJoystick,
+        OnRoad,
+        OnButton,
+    };
+    // The street the thief walks, as a grid of cells on the ground.
+    struct StreetGrid
+    {
+        glm::vec2 origin{0.0f};  // world x, z of cell (0, 0)
+        int width = 0;
+        int depth = 0;
+        std::vector<std::uint8_t> walkable;  // per cell, 1 when the thief fits there
+        std::vector<std::uint8_t> watched;   // per cell, 1 when a cone covers it soon
+    };
+    // A policeman's cone as last seen, for guessing where it will be.
+    struct ConeTrack
+    {
+        ks::Ref<FieldOfView> cone;
+        glm::vec3 position{0.0f};
+        float yaw = 0.0f;
+        glm::vec3 velocity{0.0f};
+        float yawRate = 0.0f;
+    };
+    // A trap collider as last seen, for its velocity.
+    struct ObstacleTrack
+    {
+        ks::Ref<ks::Collider> collider;
+        glm::vec3 centre{0.0f};
+        glm::vec3 velocity{0.0f};
+    };
+
+    void Act();
+    void PlayThiefStage(GameRoot& root);
+    void Ride();
+    void PressResultButton(const GameRoot& root);
+
+    // Thief stage.
+    Thief::Bicycle* ChooseBicycle(Thief::ThiefStageRoot& stage, glm::vec3 thief) const;
+    void BuildGrid(Thief::ThiefStageRoot& stage);
+    void TrackCones(Thief::ThiefStageRoot& stage);
+    void MarkWatched();
+    bool Watched(glm::vec2 point) const;
+    // The world direction (x, z) to walk this frame, or none to stand still.
+    std::optional<glm::vec2> StepToward(glm::vec2 thief, std::optional<glm::vec2> goal);
+    std::vector<int> FindPath(int start, std::optional<glm::vec2> goal) const;
+    bool StraightLineClear(glm::vec2 from, glm::vec2 to) const;
+    int CellAt(glm::vec2 point) const;
+    glm::vec2 CellCentre(int cell) const;
+    void HoldJoystick(GameRoot& root, std::optional<glm::vec2> worldDirection);
+
+    // Runner stage.
+    void TrackObstacles(Runner::RunnerRoot& runner);
+    float ChooseLane(glm::vec3 bicycle, float speed) const;
+
+    // The finger.
+    void Touch(Finger purpose, glm::vec2 screen);
+    void Lift();
+
+    ks::Engine* engine;
+    ks::InputSystem& input;
+    ks::FrameHookId hook;
+    std::shared_ptr<GameBot*> self;  // what the engine's hook reaches the bot through
+
+    Activity activity = Activity::Idle;
+    int buttonsPressed = 0;
+    Finger finger = Finger::Lifted;
+    glm::vec2 fingerAt{0.0f};
+    glm::vec2 pressedAt{0.0f};
+    int framesSinceLift = 0;
+
+    ks::Ref<Thief::ThiefStageRoot> gridStage;  // the stage the grid was built for
+    StreetGrid grid;
+    std::vector<ConeTrack> cones;
+    std::vector<int> path;  // cells, the thief's first
+    int framesToReplan = 0;
+
+    std::vector<ObstacleTrack> obstacles;
+    float laneTarget = 0.0f;
+};
+
+}  // namespace app
