@@ -143,7 +143,8 @@ void GameBot::Act()
 {
     ++framesSinceLift;
     GameRoot* root = ks::FindFirstOfType<GameRoot>();
-    const GameRoot::States state = root != nullptr ? root->CurrentState() : GameRoot::States::Default;
+    const GameRoot::States state =
+        root != nullptr ? root->CurrentState() : GameRoot::States::Default;
     switch (state)
     {
         case GameRoot::States::Thief:
@@ -279,10 +280,10 @@ void GameBot::BuildGrid(Thief::ThiefStageRoot& stage)
     low -= glm::vec2(STREET_MARGIN);
     high += glm::vec2(STREET_MARGIN);
     grid.origin = low;
-    grid.width = std::clamp(static_cast<int>(std::ceil((high.x - low.x) / CELL)) + 1, 1,
-                            MAX_GRID_SIDE);
-    grid.depth = std::clamp(static_cast<int>(std::ceil((high.y - low.y) / CELL)) + 1, 1,
-                            MAX_GRID_SIDE);
+    grid.width =
+        std::clamp(static_cast<int>(std::ceil((high.x - low.x) / CELL)) + 1, 1, MAX_GRID_SIDE);
+    grid.depth =
+        std::clamp(static_cast<int>(std::ceil((high.y - low.y) / CELL)) + 1, 1, MAX_GRID_SIDE);
     const auto cells = static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.depth);
     grid.walkable.assign(cells, 0);
     grid.watched.assign(cells, 0);
@@ -350,19 +351,20 @@ void GameBot::MarkWatched()
             continue;
         }
         const float reach = cone->viewRadius + CONE_RADIUS_MARGIN;
-        const float nearReach =
-            cone->hasPeripheralVision ? cone->viewRadiusPeripheralVision + CONE_RADIUS_MARGIN : 0.0f;
+        const float nearReach = cone->hasPeripheralVision
+                                    ? cone->viewRadiusPeripheralVision + CONE_RADIUS_MARGIN
+                                    : 0.0f;
         const float halfAngle = cone->ViewAngle() * 0.5f + CONE_ANGLE_MARGIN;
         for (const float ahead : LOOK_AHEAD_TIMES)
         {
             const glm::vec3 eye = track.position + track.velocity * ahead;
             const float yaw = track.yaw + track.yawRate * ahead;
             const int x0 = std::max(0, static_cast<int>((eye.x - reach - grid.origin.x) / CELL));
-            const int x1 =
-                std::min(grid.width - 1, static_cast<int>((eye.x + reach - grid.origin.x) / CELL) + 1);
+            const int x1 = std::min(grid.width - 1,
+                                    static_cast<int>((eye.x + reach - grid.origin.x) / CELL) + 1);
             const int z0 = std::max(0, static_cast<int>((eye.z - reach - grid.origin.y) / CELL));
-            const int z1 =
-                std::min(grid.depth - 1, static_cast<int>((eye.z + reach - grid.origin.y) / CELL) + 1);
+            const int z1 = std::min(grid.depth - 1,
+                                    static_cast<int>((eye.z + reach - grid.origin.y) / CELL) + 1);
             for (int z = z0; z <= z1; ++z)
             {
                 for (int x = x0; x <= x1; ++x)
@@ -376,11 +378,10 @@ void GameBot::MarkWatched()
                     const glm::vec2 centre = CellCentre(cell);
                     const glm::vec2 offset = centre - Flat(eye);
                     const float distance = glm::length(offset);
-                    const bool inCone =
-                        distance < reach &&
-                        (distance < 0.001f ||
-                         std::abs(AngleDifference(YawOf({offset.x, 0.0f, offset.y}), yaw)) <
-                             halfAngle);
+                    const bool inCone = distance < reach &&
+                                        (distance < 0.001f ||
+                                         std::abs(AngleDifference(YawOf({offset.x, 0.0f, offset.y}),
+                                                                  yaw)) < halfAngle);
                     if (!inCone && !(distance < nearReach))
                     {
                         continue;
@@ -545,7 +546,8 @@ bool GameBot::StraightLineClear(glm::vec2 from, glm::vec2 to) const
     const int steps = std::max(1, static_cast<int>(std::ceil(length / (CELL * 0.5f))));
     for (int i = 1; i <= steps; ++i)
     {
-        const glm::vec2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+        const glm::vec2 p =
+            from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
         const int cell = CellAt(p);
         if (cell < 0 || grid.walkable[static_cast<std::size_t>(cell)] == 0 ||
             grid.watched[static_cast<std::size_t>(cell)] != 0)
@@ -682,9 +684,9 @@ void GameBot::TrackObstacles(Runner::RunnerRoot& runner)
             ObstacleTrack track;
             track.collider = collider;
             track.centre = ks::BoundsOf(collider->WorldShape()).Centre();
-            const auto old = std::find_if(obstacles.begin(), obstacles.end(),
-                                          [&](const ObstacleTrack& t)
-                                          { return t.collider.Get() == collider; });
+            const auto old =
+                std::find_if(obstacles.begin(), obstacles.end(),
+                             [&](const ObstacleTrack& t) { return t.collider.Get() == collider; });
             if (old != obstacles.end() && dt > 0.0f)
             {
                 track.velocity = (track.centre - old->centre) / dt;
