@@ -76,6 +76,9 @@ constexpr float COIN_REACH = 0.5f;
 // A tap's press and release fall in two frames, and the bot waits a little
 // after lifting before touching for something else, as a hand would.
 constexpr int FRAMES_BETWEEN_TOUCHES = 2;
+// The result screen is looked at for a second and a half before its button
+// is tapped, so that someone watching sees it too.
+constexpr int RESULT_LOOK_FRAMES = 90;
 
 float YawOf(glm::vec3 forward)
 {
@@ -145,6 +148,10 @@ void GameBot::Act()
     GameRoot* root = ks::FindFirstOfType<GameRoot>();
     const GameRoot::States state =
         root != nullptr ? root->CurrentState() : GameRoot::States::Default;
+    if (state != GameRoot::States::Win && state != GameRoot::States::Fail)
+    {
+        resultShownFrames = 0;
+    }
     switch (state)
     {
         case GameRoot::States::Thief:
@@ -790,8 +797,12 @@ void GameBot::PressResultButton(const GameRoot& root)
     // which would throw the won level away. Then the one live button is the
     // result screen's: continue after a win, retry after a fail.
     const ks::Joystick* stick = root.Joystick.Get();
-    if (framesSinceLift < FRAMES_BETWEEN_TOUCHES ||
-        (stick != nullptr && stick->GetObject().ActiveInHierarchy()))
+    if (stick != nullptr && stick->GetObject().ActiveInHierarchy())
+    {
+        resultShownFrames = 0;
+        return;
+    }
+    if (++resultShownFrames < RESULT_LOOK_FRAMES || framesSinceLift < FRAMES_BETWEEN_TOUCHES)
     {
         return;
     }

@@ -22,7 +22,8 @@
 // - Runner: holds a finger on the road and drags it sideways so the bicycle
 //   rides in a lane clear of the traps ahead (moving ones by their observed
 //   velocity), taking the coins when their lane is clear too.
-// - Win or Fail: taps the result screen's button, so the next attempt starts.
+// - Win or Fail: once the result screen is up, looks at it for a moment,
+//   then taps its button, so the next attempt starts.
 //
 // It decides at the end of every frame, after the game's updates and the
 // camera, from what that frame shows; its pointer events are read by the
@@ -156,6 +157,7 @@ private:
     glm::vec2 fingerAt{0.0f};
     glm::vec2 pressedAt{0.0f};
     int framesSinceLift = 0;
+    int resultShownFrames = 0;  // frames the result screen has been up
 
     ks::Ref<Thief::ThiefStageRoot> gridStage;  // the stage the grid was built for
     StreetGrid grid;

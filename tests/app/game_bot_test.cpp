@@ -145,7 +145,7 @@ TEST_F(GameBotTest, PressesTheWinScreensButtonAndPlaysOnIntoLevelTwo)
     ASSERT_TRUE(PlayUntil(States::Win, LEVEL_BUDGET_FRAMES));
     visited.clear();
 
-    ASSERT_TRUE(PlayUntil(States::Restart, 120)) << "the result screen's button was never tapped";
+    ASSERT_TRUE(PlayUntil(States::Restart, 60 * 4)) << "the result screen's button was never tapped";
     EXPECT_EQ(bot.ButtonsPressed(), 1);
     ASSERT_TRUE(PlayUntil(States::Thief, 10));
     EXPECT_EQ(LevelBuilder::CurrentLevel(), 2);
