@@ -137,4 +137,33 @@ TEST_F(ThiefLevelTest, OfficerKimStopsAtTheKioskOnHisRoundAndWalksOn)
         << "the thief at his start is seen by nobody";
 }
 
+TEST_F(ThiefLevelTest, LevelTwoStartsItsOwnStreet)
+{
+    store.WriteInt("Level", 2);
+    StartLevel();
+    auto& stage = Thief::ThiefStageRoot::Instance();
+    EXPECT_EQ(stage.CurrentState(), GameStates::Game);
+    ASSERT_NE(stage.Police(), nullptr);
+    EXPECT_EQ(stage.Police()->size(), 2u);
+    ASSERT_EQ(stage.Bicycles().size(), 2u);
+    EXPECT_EQ(stage.Bicycles()[0]->GetObject().Name(), "Green Bicycle");
+    EXPECT_TRUE(log.Texts(ks::LogChannel::Error).empty());
+}
+
+// After a loss in the runner stage the next attempt skips the thief stage:
+// the saved bicycle is put at the runner start with the thief on it.
+TEST_F(ThiefLevelTest, ARetryAfterARunnerLossSeatsTheThiefOnTheSavedBicycle)
+{
+    store.WriteText(GameRoot::SAVED_BICYCLE_KEY, "Blue Bicycle");
+    StartLevel();
+    EXPECT_EQ(GameRoot::Instance().CurrentState(), GameRoot::States::Runner);
+    auto& stage = Thief::ThiefStageRoot::Instance();
+    EXPECT_EQ(stage.CurrentState(), GameStates::Default) << "the thief stage never ran";
+    ks::SceneObject* bicycle = ks::FindObject("Blue Bicycle");
+    ASSERT_NE(bicycle, nullptr);
+    EXPECT_EQ(stage.Player()->GetTransform().Parent(), &bicycle->GetTransform());
+    EXPECT_EQ(bicycle->GetTransform().Position().z,
+              ks::FindObject(GameRoot::RUNNER_START_POINT)->GetTransform().Position().z);
+}
+
 }  // namespace
