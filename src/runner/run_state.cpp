@@ -28,7 +28,6 @@ namespace Runner
 namespace
 {
 
-using Morvane::StateMachine::Action;
 using Morvane::StateMachine::EnterDataBase;
 using Transition = Morvane::StateMachine::ITransition<RunStates, RunTriggers>;
 
