@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -12,12 +13,14 @@ namespace
 {
 
 // A headless run of the shipped game for two frames, keeping its progress in
-// a folder of the test's own; returns the stored level afterwards.
+// a folder of the test's own (named after the process too, so test runs of
+// several checkouts at once don't share it); returns the stored level afterwards.
 int StoredLevelAfterRun(int levelFlag, int storedBefore)
 {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        ("kickstand_run_test_" + std::to_string(levelFlag) + "_" + std::to_string(storedBefore));
+        ("kickstand_run_test_" + std::to_string(::getpid()) + "_" + std::to_string(levelFlag) +
+         "_" + std::to_string(storedBefore));
     std::filesystem::remove_all(dir);
     {
         ks::PreferenceStore before(dir);

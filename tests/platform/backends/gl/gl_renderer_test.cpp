@@ -1,6 +1,7 @@
 #include "platform/backends/gl/gl_renderer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -303,7 +304,8 @@ TEST_F(GlRendererTest, ScreenshotsAreWrittenAsPngAndAnUnwritablePathIsReported)
     Draw(Frame());
     const auto image = renderer->ReadPixels();
     ASSERT_TRUE(image.has_value());
-    const auto path = std::filesystem::temp_directory_path() / "kickstand_gl_renderer_test.png";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("kickstand_gl_renderer_test_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(WritePng(path.string(), *image));
     EXPECT_GT(std::filesystem::file_size(path), 0u);
     std::filesystem::remove(path);
