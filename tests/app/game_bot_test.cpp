@@ -145,7 +145,8 @@ TEST_F(GameBotTest, PressesTheWinScreensButtonAndPlaysOnIntoLevelTwo)
     ASSERT_TRUE(PlayUntil(States::Win, LEVEL_BUDGET_FRAMES));
     visited.clear();
 
-    ASSERT_TRUE(PlayUntil(States::Restart, 60 * 4)) << "the result screen's button was never tapped";
+    ASSERT_TRUE(PlayUntil(States::Restart, 60 * 4))
+        << "the result screen's button was never tapped";
     EXPECT_EQ(bot.ButtonsPressed(), 1);
     ASSERT_TRUE(PlayUntil(States::Thief, 10));
     EXPECT_EQ(LevelBuilder::CurrentLevel(), 2);
@@ -156,6 +157,21 @@ TEST_F(GameBotTest, PressesTheWinScreensButtonAndPlaysOnIntoLevelTwo)
     EXPECT_FALSE(Visited(States::Fail)) << "the thief was arrested";
     EXPECT_LT(highestAnger, 0.5f) << "a policeman watched the thief for a second or more";
     EXPECT_EQ(bot.ButtonsPressed(), 1);
+}
+
+TEST_F(GameBotTest, TapsRetryOnTheFailScreenAndTheSameLevelStartsAgain)
+{
+    engine.Scenes().LoadSceneAsync("Loading");
+    ASSERT_TRUE(PlayUntil(States::Thief, 10));
+    // The level lost by the game's own road, as an arrest ends it.
+    GameRoot::Instance().Fire(GameRoot::Triggers::Fail);
+    ASSERT_EQ(GameState(), States::Fail);
+
+    ASSERT_TRUE(PlayUntil(States::Restart, 60 * 4)) << "the fail screen's button was never tapped";
+    EXPECT_EQ(bot.ButtonsPressed(), 1);
+    ASSERT_TRUE(PlayUntil(States::Thief, 10));
+    EXPECT_EQ(LevelBuilder::CurrentLevel(), 1);
+    EXPECT_EQ(store.ReadInt("Level", 1), 1);
 }
 
 }  // namespace
