@@ -12,7 +12,7 @@ const char* const USAGE =
     "  --help             print this help and exit\n"
     "  --headless         run without a window, at a fixed step\n"
     "  --frames N         stop after N frames\n"
-    "  --autoplay         let the bot play\n"
+    "  --autoplay         let the bot play the game (or drive the demo)\n"
     "  --level N          start at level N\n"
     "  --data-dir DIR     keep progress in DIR\n"
     "  --screenshot FILE  render offscreen and write the last frame to FILE (PNG)\n"
