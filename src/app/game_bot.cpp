@@ -35,7 +35,7 @@ namespace app
 namespace
 {
 
-// The street grid: half a unit is finer than the thief (0.35 across the
+// The street grid: half a unit is finer than the thief (0.7 across the
 // waist) yet keeps a whole street to a few thousand cells.
 constexpr float CELL = 0.5f;
 constexpr float STREET_MARGIN = 6.0f;
@@ -73,6 +73,8 @@ constexpr float LANE_MARGIN = 0.55f;
 constexpr float LANE_STEP = 0.25f;
 constexpr float COIN_LOOK_AHEAD = 30.0f;
 constexpr float COIN_REACH = 0.5f;
+// Where on the screen's height the steering finger may go down, in order.
+constexpr float RIDE_FINGER_HEIGHTS[] = {0.55f, 0.65f, 0.75f, 0.3f};
 // A tap's press and release fall in two frames, and the bot waits a little
 // after lifting before touching for something else, as a hand would.
 constexpr int FRAMES_BETWEEN_TOUCHES = 2;
@@ -170,9 +172,6 @@ void GameBot::Act()
             return;
     }
 }
-
-// ---------------------------------------------------------------------------
-// The thief stage
 
 void GameBot::PlayThiefStage(GameRoot& root)
 {
@@ -629,9 +628,6 @@ void GameBot::HoldJoystick(GameRoot& root, std::optional<glm::vec2> worldDirecti
     Touch(Finger::OnJoystick, thumb);
 }
 
-// ---------------------------------------------------------------------------
-// The runner stage
-
 void GameBot::Ride()
 {
     auto* runner = ks::FindFirstOfType<Runner::RunnerRoot>();
@@ -653,15 +649,21 @@ void GameBot::Ride()
     laneTarget = ChooseLane(at, speed);
 
     const glm::vec2 screen = glm::vec2(ks::Screen::Size());
-    const float bikeY = camera->WorldToScreenPoint(at).y;
     if (finger != Finger::OnRoad)
     {
-        // Down on the road at the bicycle's height, clear of any button.
-        const glm::vec2 press{screen.x * 0.5f, std::clamp(bikeY, 1.0f, screen.y - 1.0f)};
-        const ks::SceneObject* under = ks::InterfaceSystem::HitTest(press);
-        if (under == nullptr || under->GetComponentInParent<ks::Button>() == nullptr)
+        // Only the finger's x steers, so it goes down in the middle of the
+        // road above the joystick's area (which would follow it about
+        // the screen) and clear of any button.
+        for (const float height : RIDE_FINGER_HEIGHTS)
         {
-            Touch(Finger::OnRoad, press);
+            const glm::vec2 press = screen * glm::vec2(0.5f, height);
+            const ks::SceneObject* under = ks::InterfaceSystem::HitTest(press);
+            if (under == nullptr || (under->GetComponentInParent<ks::Button>() == nullptr &&
+                                     under->GetComponentInParent<ks::Joystick>() == nullptr))
+            {
+                Touch(Finger::OnRoad, press);
+                break;
+            }
         }
         return;
     }
@@ -779,9 +781,6 @@ float GameBot::ChooseLane(glm::vec3 bicycle, float speed) const
     return best;
 }
 
-// ---------------------------------------------------------------------------
-// The result screen
-
 void GameBot::PressResultButton(const GameRoot& root)
 {
     if (finger == Finger::OnButton)
@@ -821,9 +820,6 @@ void GameBot::PressResultButton(const GameRoot& root)
         }
     }
 }
-
-// ---------------------------------------------------------------------------
-// The finger
 
 void GameBot::Touch(Finger purpose, glm::vec2 screen)
 {
