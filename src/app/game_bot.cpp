@@ -392,7 +392,7 @@ void GameBot::MarkWatched()
                     {
                         continue;
                     }
-                    // Cover hides the thief exactly as the cone's own test
+                    // Cover hides the thief as the cone's own test
                     // does: a ray from the eye to him against its obstacles.
                     const glm::vec3 target{centre.x, eye.y, centre.y};
                     const bool hidden =
