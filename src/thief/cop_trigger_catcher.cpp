@@ -76,7 +76,9 @@ ks::Task<> CopTriggerCatcher::PlayScene(ks::Ref<CopTrigger> trigger,
 
 void CopTriggerCatcher::SetWalk(bool walk)
 {
-    SetAnimatorBool(GetObject().GetComponent<ks::Animator>(), WALK_PARAMETER, walk);
+    // The animator of the catcher's own object, or else of the body below
+    // it: the policeman template carries its figure and animator on a child.
+    SetAnimatorBool(GetObject().GetComponentInChildren<ks::Animator>(), WALK_PARAMETER, walk);
 }
 
 void Describe(ks::Fields<CopTriggerCatcher>& f)

@@ -1,8 +1,10 @@
 // CopTriggerCatcher: sits on a policeman and plays the cop triggers he walks
 // into. On entering a CopTrigger meant for him (its OnlyForThis empty or
 // naming this catcher) it pauses his patrol route, sets "Walk" off on the
-// animator of its own object, rewinds and plays the trigger's scene, and
-// when that ends sets "Walk" on and plays the route again.
+// animator of its own object (or, without one there, the first below it:
+// the policeman template keeps its figure on a child), rewinds and plays the
+// trigger's scene, and when that ends sets "Walk" on and plays the route
+// again.
 //
 //     if (!catcher.current) { /* no scene plays: the policeman steers himself */ }
 //     catcher.Stop();   // he turned angry: the scene pauses and the sequence ends now

@@ -27,7 +27,14 @@ float Yaw(const ks::Transform& t)
 
 // One patrol: a policeman walking north from `origin` at 2 units a second,
 // with a catcher on his route, and a cop trigger 4 units ahead whose scene
-// turns a door by 90 degrees over one second.
+// turns a door by 90 degrees over one second. His animator sits on his own
+// object, or on a body below it as the level's policemen carry theirs.
+enum class AnimatorOn
+{
+    Cop,
+    Body,
+};
+
 struct Patrol
 {
     SceneObject* cop = nullptr;
@@ -43,7 +50,7 @@ struct Patrol
     float DoorYaw() const { return Yaw(door->GetTransform()); }
 };
 
-Patrol MakePatrol(glm::vec3 origin)
+Patrol MakePatrol(glm::vec3 origin, AnimatorOn animatorOn = AnimatorOn::Cop)
 {
     Patrol p;
     p.cop = &SceneObject::Create({.name = "Cop", .active = false, .localPosition = origin});
@@ -56,7 +63,10 @@ Patrol MakePatrol(glm::vec3 origin)
     p.cop->AddComponent<ks::SphereCollider>().SetTrigger(true);
     p.policeman = &p.cop->AddComponent<Policeman>();
     p.policeman->path = p.route;
-    p.animator = &actors_testing::AddAnimator(*p.cop);
+    p.animator = &actors_testing::AddAnimator(
+        animatorOn == AnimatorOn::Cop
+            ? *p.cop
+            : SceneObject::Create({.name = "Figure", .parent = &p.cop->GetTransform()}));
     p.policeman->SetAnimator(p.animator);
 
     p.door = &SceneObject::Create({.name = "Door", .localPosition = origin + glm::vec3(3, 0, 4)});
@@ -133,6 +143,16 @@ TEST_F(CopTriggerTest, ACatcherPlaysTheTriggersMeantForHimAndWalksThroughTheOthe
     }
     Frames(1);
     EXPECT_GT(patrols[0].cop->GetTransform().Position().z, stoppedAt.z) << "walks on";
+}
+
+TEST_F(CopTriggerTest, ABodyBelowThePolicemanStandsForTheSceneAndWalksOnAfterIt)
+{
+    Patrol p = MakePatrol({}, AnimatorOn::Body);
+    ASSERT_TRUE(UntilPlaying(p));
+    EXPECT_FALSE(p.Walk());
+    Frames(62);
+    ASSERT_FALSE(p.catcher->current);
+    EXPECT_TRUE(p.Walk());
 }
 
 TEST_F(CopTriggerTest, EachVisitRewindsTheSceneToItsStart)

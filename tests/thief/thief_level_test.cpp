@@ -5,6 +5,7 @@
 // Kim stop at the kiosk on his round and walk on.
 #include <gtest/gtest.h>
 
+#include "actors/policeman.h"
 #include "game/game_root.h"
 #include "game/game_settings.h"
 #include "game/level_builder.h"
@@ -130,9 +131,14 @@ TEST_F(ThiefLevelTest, OfficerKimStopsAtTheKioskOnHisRoundAndWalksOn)
     const glm::vec3 stop = kim->GetTransform().Position();
     Frames(60);
     EXPECT_LT(glm::distance(kim->GetTransform().Position(), stop), 1e-3f) << "he stands";
+    ks::Animator* body = kim->GetComponent<Policeman>()->Animator();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(GetAnimatorBool(body, Policeman::WALK_PARAMETER))
+        << "and does not walk on the spot";
     ASSERT_TRUE(RunUntil([&] { return catcher->current.Get() == nullptr; }, 60 * 3));
     Frames(60);
     EXPECT_GT(glm::distance(kim->GetTransform().Position(), stop), 1.0f) << "and walks on";
+    EXPECT_TRUE(GetAnimatorBool(body, Policeman::WALK_PARAMETER));
     EXPECT_EQ(Thief::ThiefStageRoot::Instance().CurrentState(), GameStates::Game)
         << "the thief at his start is seen by nobody";
 }
