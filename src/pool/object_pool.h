@@ -15,7 +15,8 @@
 // them or their scene goes. Capacity counts every owned object, handed out or
 // not; shrinking removes available objects first (oldest returned first),
 // then handed-out ones, oldest owned first. An owned object destroyed from
-// outside is dropped from the pool the moment shrinking or Pop meets it.
+// outside is skipped by Pop (and still counted in Capacity) and dropped from
+// the pool when shrinking meets it.
 //
 // Pushing an object that is available already queues it twice: callers push
 // each handed-out object once.
