@@ -16,6 +16,7 @@
 #include "platform/debug_log.h"
 #include "platform/engine.h"
 #include "platform/engine/component_registry.h"
+#include "platform/interface/rect_transform.h"
 #include "platform/storage/preference_store.h"
 
 using Morvane::StateMachine::Action;
@@ -247,8 +248,19 @@ void GameRoot::MoveToGrandparent(ks::Transform& counter)
     {
         return;
     }
+    // An interface element's place on screen is its rectangle's, laid out in
+    // its parent's rectangle; the transform's world position does not hold
+    // it. Its screen place and size are carried over to the new parent.
+    ks::RectTransform* rect = counter.GetObject().GetComponent<ks::RectTransform>();
+    const glm::vec2 onScreen = rect != nullptr ? rect->Position() : glm::vec2(0.0f);
+    const glm::vec2 size = rect != nullptr ? rect->Size() : glm::vec2(0.0f);
     counter.SetParent(parent->Parent(), true);
     counter.SetAsLastSibling();
+    if (rect != nullptr)
+    {
+        rect->SetSize(size);
+        rect->SetPosition(onScreen);
+    }
 }
 
 void GameRoot::FailScreen()

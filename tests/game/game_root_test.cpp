@@ -6,6 +6,7 @@
 #include "platform/animation/animator.h"
 #include "platform/input/input_frame_step.h"
 #include "platform/input/input_system.h"
+#include "platform/interface/rect_transform.h"
 #include "shell_fixture.h"
 
 namespace
@@ -18,7 +19,9 @@ using States = GameRoot::States;
 using Triggers = GameRoot::Triggers;
 
 // The counters sit in the in-game interface, so that the win moves them to
-// the canvas, in front of the result screen.
+// the canvas, in front of the result screen. The in-game interface is inset
+// from the canvas and the counters are laid out in it by their corners, so
+// that a move that forgot their screen place would show.
 constexpr const char* MAIN_SCENE = R"({"objects": [
   {"name": "Game", "components": [{"type": "GameRoot", "fields": {
     "inGameUI": "Canvas/InGame", "winScreen": "Canvas/Win", "loseUI": "Canvas/Lose",
@@ -27,10 +30,13 @@ constexpr const char* MAIN_SCENE = R"({"objects": [
     "coinsCollector": "Canvas/InGame/Coins", "startCamera": "Start Camera"}}]},
   {"name": "Start Camera", "components": [{"type": "VirtualCamera"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
-    {"name": "InGame", "components": [{"type": "RectTransform"}], "children": [
-      {"name": "Exp", "components": [{"type": "RectTransform"}, {"type": "UIActivator"},
-                                     {"type": "ExpRewardCollector"}]},
-      {"name": "Coins", "components": [{"type": "RectTransform"}, {"type": "Text"},
+    {"name": "InGame", "components": [{"type": "RectTransform", "fields": {
+      "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-200, -100]}}], "children": [
+      {"name": "Exp", "components": [{"type": "RectTransform", "fields": {
+        "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-50, -75]}},
+        {"type": "UIActivator"}, {"type": "ExpRewardCollector"}]},
+      {"name": "Coins", "components": [{"type": "RectTransform", "fields": {
+        "anchorMin": [0, 0.8], "anchorMax": [0.5, 1], "sizeDelta": [-20, -10]}}, {"type": "Text"},
                                        {"type": "CoinsRewardCollector", "fields": {"label": "Canvas/InGame/Coins"}}]},
       {"name": "Hint", "active": false},
       {"name": "Stick", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup"},
@@ -127,6 +133,10 @@ TEST_F(GameRootTest, WinAdvancesTheLevelAndShowsTheResult)
 
     Root().AddCoin(3, {0, 0, 0});
     Root().AddExp(std::make_shared<RewardSystem::ExpReward>(4), {0, 0, 0});
+    ks::RectTransform& expRect = *Object("Exp").GetComponent<ks::RectTransform>();
+    ks::RectTransform& coinsRect = *Object("Coins").GetComponent<ks::RectTransform>();
+    const ks::ScreenRect expBefore = expRect.Rect();
+    const ks::ScreenRect coinsBefore = coinsRect.Rect();
     Root().Fire(Triggers::Win);
     EXPECT_EQ(Root().CurrentState(), States::Win);
     Frames(29);
@@ -142,6 +152,18 @@ TEST_F(GameRootTest, WinAdvancesTheLevelAndShowsTheResult)
     EXPECT_EQ(Object("Exp").GetTransform().Parent(), &canvas);
     EXPECT_EQ(Object("Coins").GetTransform().Parent(), &canvas);
     EXPECT_EQ(&canvas.GetChild(canvas.ChildCount() - 1), &Object("Coins").GetTransform());
+    // Moved in front, not elsewhere: each counter covers the same pixels.
+    for (const auto& [rect, before] :
+         {std::pair{&expRect, expBefore}, std::pair{&coinsRect, coinsBefore}})
+    {
+        const ks::ScreenRect after = rect->Rect();
+        for (const auto& [now, then] :
+             {std::pair{after.min, before.min}, std::pair{after.max, before.max}})
+        {
+            EXPECT_NEAR(now.x, then.x, 1e-3f) << rect->GetObject().Name();
+            EXPECT_NEAR(now.y, then.y, 1e-3f) << rect->GetObject().Name();
+        }
+    }
 
     Root().Fire(Triggers::Win);
     Frames(40);
@@ -165,6 +187,8 @@ TEST_F(GameRootTest, RunnerFailRestartsOnTheSavedBicycle)
     EXPECT_TRUE(Object("Lose").ActiveSelf());
     EXPECT_EQ(SavedName(), "Blue");
 
+    store.WriteInt("CharacterLevel", 3);
+    store.WriteInt("Exp", 7);
     Root().Restart();
     EXPECT_EQ(Root().CurrentState(), States::Restart);
     Frames(4);
