@@ -159,6 +159,16 @@ void GameRoot::StartRunnerDirectly()
                             "\"; the bicycle stays where it is");
     }
     stage.PutPlayerToBicycle(*bicycle);
+    // The thief stage fills the experience bar from the stored progress as
+    // it starts; this attempt never enters it, and the bar that the win
+    // brings back would show the scene's own level and fill instead.
+    if (expRewardCollector)
+    {
+        const PlayerData& data = PlayerData::Instance();
+        const int level = data.CurrentCharacterLevel();
+        expRewardCollector->Set(level, data.CurrentExp(),
+                                level * RewardSystem::ExpRewardCollector::EXP_PER_LEVEL);
+    }
     if (auto* animator = stage.PlayerObject().GetComponentInChildren<ks::Animator>())
     {
         animator->Play(RIDING_STATE);

@@ -14,7 +14,9 @@
 // (GameInit) -> Runner (BikeStolen) -> Win; Fail and Restart from any state.
 // After a fail in the runner stage the bicycle's name is saved under
 // "SavedBicycleName", and the next attempt goes from Init straight to Runner
-// on that bicycle, placed at the object named "Runner Start Point".
+// on that bicycle, placed at the object named "Runner Start Point"; the
+// experience bar, which the skipped thief stage would have filled, is filled
+// from the stored progress then.
 //
 // Without a chosen level (LevelBuilder::CurrentLevelData() null) it does
 // nothing at all and CurrentState() stays Default. The stages are reached

@@ -176,7 +176,8 @@ TEST_F(GameRootTest, WinAdvancesTheLevelAndShowsTheResult)
 
 // A fail in the runner stage saves the bicycle's name; the restart reloads
 // "Loading", skips the thief stage, seats the thief on that bicycle at the
-// start point and clears the name; a second runner fail saves it again.
+// start point, fills the experience bar from the stored progress and clears
+// the name; a second runner fail saves it again.
 TEST_F(GameRootTest, RunnerFailRestartsOnTheSavedBicycle)
 {
     StartGame();
@@ -193,6 +194,12 @@ TEST_F(GameRootTest, RunnerFailRestartsOnTheSavedBicycle)
     EXPECT_EQ(Root().CurrentState(), States::Restart);
     Frames(4);
     EXPECT_EQ(Root().CurrentState(), States::Runner);
+    // The thief stage, which fills the experience bar, never ran: the
+    // shortcut fills it from the stored progress instead.
+    const auto& expBar = *Object("Exp").GetComponent<RewardSystem::ExpRewardCollector>();
+    EXPECT_EQ(expBar.CurrentLevel(), 3);
+    EXPECT_EQ(expBar.CurrentExp(), 7);
+    EXPECT_EQ(expBar.MaxExp(), 30);
     EXPECT_EQ(Thief().entered, 0);
     Thief::Bicycle& blue = Bicycle("Blue");
     EXPECT_EQ(blue.Circle->GetTransform().LocalScale(), glm::vec3(0.0f));
