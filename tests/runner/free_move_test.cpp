@@ -363,6 +363,30 @@ TEST_F(FreeMoveTest, EnteringAfterAnExitStartsFresh)
     EXPECT_NEAR(Lean(), 0.0f, 1e-5f);
 }
 
+// A release that comes while steering is exited (the trapped jump) goes
+// unseen: after re-entry the bicycle still follows the pointer's last
+// position, until the next press or release.
+TEST_F(FreeMoveTest, AReleaseMissedWhileExitedLeavesTheBicycleFollowingThePointer)
+{
+    freeMove->OnEntered(nullptr);
+    script.Press(Next(), Finger(0)).Move(Next() + 1, Finger(2));
+    Frames(120);
+    ASSERT_NEAR(Bike().Position().x, 2.0f, 1e-2f);
+    freeMove->OnExited();
+
+    script.Release(Next(), Finger(2));
+    Frames(2);
+    Bike().SetPosition({-1, 0, 0});  // set down elsewhere, as by a jump
+    freeMove->OnEntered(nullptr);
+    EXPECT_TRUE(freeMove->IsInput());
+    Frames(120);
+    EXPECT_NEAR(Bike().Position().x, 2.0f, 1e-2f) << "back under the pointer's last position";
+
+    script.Press(Next(), Finger(2)).Release(Next() + 1, Finger(2));
+    Frames(2);
+    EXPECT_FALSE(freeMove->IsInput());
+}
+
 // The ground under the finger, held inside the bounds; off the ground the
 // bicycle's own x, unbounded.
 TEST_F(FreeMoveTest, TheFingersGroundPointIsBoundedAndFallsBackToTheBicycle)
