@@ -92,10 +92,13 @@ TEST_F(RunStateTest, ATrapIsActivatedWhenTheBicycleReachesItsPositionLessItsDist
     EXPECT_EQ(trapLog, Strings{"Car.Activate"});
 }
 
+// Ending the ride drops the pending activations and lets go of the
+// catcher's events; the catcher stays on the bicycle and the ride camera on.
 TEST_F(RunStateTest, EndingTheRideDropsEveryPendingActivation)
 {
     AddTrap("Car", 60, 10);
     AddTrap("Puddle", 90, 0);
+    AddTrap("Late", 150, 0, true);
     Enter();
     Frames(2);
     root->Fire(Runner::Triggers::PoliceCatchPlayer);
@@ -104,6 +107,9 @@ TEST_F(RunStateTest, EndingTheRideDropsEveryPendingActivation)
     PlaceBicycle(150);
     Frames(5);
     EXPECT_EQ(trapLog, Strings{});
+    ASSERT_NE(ride->Catcher(), nullptr);
+    EXPECT_EQ(ride->Catcher()->GetTransform().Parent(), &bicycle->GetTransform());
+    EXPECT_TRUE(runnerCamera->ActiveSelf());
 }
 
 TEST_F(RunStateTest, AHitStartsTheJumpAndAHitInTheAirIsToldButChangesNothing)
