@@ -167,7 +167,6 @@ void GameBot::Act()
             PressResultButton(*root);
             return;
         default:
-            activity = Activity::Idle;
             Lift();
             return;
     }
@@ -180,7 +179,6 @@ void GameBot::PlayThiefStage(GameRoot& root)
     if (thief == nullptr || stage->CurrentState() != Thief::GameStates::Game)
     {
         // Loading, the ride-out and the arrest play by themselves.
-        activity = Activity::Idle;
         Lift();
         return;
     }
@@ -217,7 +215,6 @@ void GameBot::PlayThiefStage(GameRoot& root)
     }
     if (stealing && anger < FLEE_ANGER)
     {
-        activity = Activity::Stealing;
         HoldJoystick(root, std::nullopt);
         return;
     }
@@ -228,7 +225,6 @@ void GameBot::PlayThiefStage(GameRoot& root)
     }
     else if (goal && glm::distance(here, *goal) <= ZONE_REACH)
     {
-        activity = Activity::Stealing;
         HoldJoystick(root, std::nullopt);
         return;
     }
@@ -420,7 +416,6 @@ std::optional<glm::vec2> GameBot::StepToward(glm::vec2 thief, std::optional<glm:
     const int start = CellAt(thief);
     if (start < 0)
     {
-        activity = Activity::Waiting;
         return std::nullopt;
     }
     if (--framesToReplan <= 0 || path.empty() || path.front() != start)
@@ -432,7 +427,6 @@ std::optional<glm::vec2> GameBot::StepToward(glm::vec2 thief, std::optional<glm:
     const bool exposed = Watched(thief);
     if (path.size() < 2)
     {
-        activity = exposed ? Activity::Hiding : Activity::Waiting;
         return std::nullopt;
     }
     if (!exposed)
@@ -443,12 +437,10 @@ std::optional<glm::vec2> GameBot::StepToward(glm::vec2 thief, std::optional<glm:
         {
             if (grid.watched[static_cast<std::size_t>(path[i])] != 0)
             {
-                activity = Activity::Waiting;
                 return std::nullopt;
             }
         }
     }
-    activity = exposed ? Activity::Hiding : Activity::Walking;
     // Walk straight at the farthest cell of the next few that a straight
     // line reaches, so that the grid's corners do not show in the walk.
     glm::vec2 aim = CellCentre(path[1]);
@@ -637,11 +629,9 @@ void GameBot::Ride()
     if (bicycle == nullptr || freeMove == nullptr || camera == nullptr ||
         runner->CurrentState() != Runner::States::Run)
     {
-        activity = Activity::Idle;
         Lift();
         return;
     }
-    activity = Activity::Riding;
     TrackObstacles(*runner);
     const ks::Transform& bike = bicycle->GetTransform();
     const glm::vec3 at = bike.Position();
@@ -790,7 +780,6 @@ void GameBot::PressResultButton(const GameRoot& root)
         return;
     }
     Lift();
-    activity = Activity::Pressing;
     // The result screen is up once the in-game interface (the joystick with
     // it) has gone; until then the live button is the in-game restart,
     // which would throw the won level away. Then the one live button is the

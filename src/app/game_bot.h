@@ -64,24 +64,11 @@ namespace app
 class GameBot
 {
 public:
-    // What the bot was doing in the last frame it looked at.
-    enum class Activity
-    {
-        Idle,      // nothing of the game to play (loading, a stage's own sequence)
-        Walking,   // the thief on his way to a bicycle
-        Waiting,   // the way ahead is watched: standing still
-        Hiding,    // out of a cone coming at him
-        Stealing,  // standing in the zone while the bar fills
-        Riding,    // steering the bicycle
-        Pressing,  // tapping the result screen's button
-    };
-
     GameBot(ks::Engine& engine, ks::InputSystem& input);
     ~GameBot();
     GameBot(const GameBot&) = delete;
     GameBot& operator=(const GameBot&) = delete;
 
-    Activity CurrentActivity() const { return activity; }
     // Result-screen buttons tapped so far.
     int ButtonsPressed() const { return buttonsPressed; }
 
@@ -151,7 +138,6 @@ private:
     ks::FrameHookId hook;
     std::shared_ptr<GameBot*> self;  // what the engine's hook reaches the bot through
 
-    Activity activity = Activity::Idle;
     int buttonsPressed = 0;
     Finger finger = Finger::Lifted;
     glm::vec2 fingerAt{0.0f};
