@@ -30,8 +30,9 @@ namespace
 
 using States = GameRoot::States;
 
-// Level 1 takes the bot about 1700 frames; the budgets leave room for a
-// slower but still sound play without letting a stuck bot run on for long.
+// The bot steals in about 650 frames and wins level 1 in about 2200; the
+// budgets leave room for a slower but still sound play without letting a
+// stuck bot run on for long.
 constexpr int LEVEL_BUDGET_FRAMES = 60 * 60;
 constexpr int THEFT_BUDGET_FRAMES = 60 * 40;
 
