@@ -230,6 +230,26 @@ TEST_F(GameRootTest, UnknownSavedBicycleFallsBackToTheFirst)
     EXPECT_EQ(Bicycle("Blue").GetTransform().Position(), glm::vec3(-5, 0, 5));
 }
 
+// With nothing to ride, the shortcut gives way: this attempt starts with the
+// thief stage, the name is cleared, and one line says why.
+TEST_F(GameRootTest, ASavedNameWithNoBicycleToRideStartsWithTheThiefStage)
+{
+    std::string noBicycles = shell_test::THIEF_SCENE;
+    const std::string listed = R"("bicycles": ["Red", "Blue"])";
+    noBicycles.replace(noBicycles.find(listed), listed.size(), R"("bicycles": [])");
+    assets.Write("scenes/Level_1_Thief.scene", noBicycles);
+    ks::Resources::SetRoot(assets.Path());
+    store.WriteText("SavedBicycleName", "Blue");
+    StartGame();
+    EXPECT_EQ(Root().CurrentState(), States::Thief);
+    EXPECT_EQ(Thief().entered, 1);
+    EXPECT_EQ(Runner().entered, 0);
+    EXPECT_EQ(SavedName(), "");
+    EXPECT_EQ(log.Texts(ks::LogChannel::Error),
+              std::vector<std::string>{
+                  "GameRoot: the thief stage has no bicycle to start the runner stage on"});
+}
+
 // A fail in the thief stage saves nothing, so the next attempt starts there.
 TEST_F(GameRootTest, ThiefFailLeavesTheSavedNameEmpty)
 {
