@@ -71,14 +71,15 @@ int LevelBuilder::GetLoop(int level)
 
 std::string LevelBuilder::GetLevelName(std::string_view path)
 {
-    const std::size_t slash = path.rfind('/');
-    std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
-    if (name.empty())
+    // An empty path is a scene reference that names no scene: nothing to
+    // split. A path ending in "/" splits fine, into an empty last piece.
+    if (path.empty())
     {
-        ks::Debug::LogWarning("GetLevelName: \"" + std::string(path) +
-                              "\" has no scene file name after its last \"/\"");
+        ks::Debug::LogWarning("GetLevelName: the scene path is empty");
         return std::string(path);
     }
+    const std::size_t slash = path.rfind('/');
+    std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
     const std::string_view extension = ks::SceneReference::EXTENSION;
     for (std::size_t at = name.find(extension); at != std::string::npos;
          at = name.find(extension, at))

@@ -42,9 +42,9 @@ public:
     static int GetNormalizedLevel(int currentLevel);
     // The pass through the catalogue a level number is in: ceil(level / Count).
     static int GetLoop(int currentLevel);
-    // The scene name in an asset path: the last "/" piece without ".scene".
-    // A path with no last piece (empty, or ending in "/") is returned as it
-    // is, with a warning.
+    // The scene name in an asset path: the last "/" piece without ".scene"
+    // (empty for a path ending in "/"). An empty path, a reference naming no
+    // scene, is returned as it is, with a warning.
     static std::string GetLevelName(std::string_view path);
     // The scene name of the catalogue entry that level number plays.
     static std::string GetLevelName(int currentLevel);

@@ -76,7 +76,8 @@ TEST_F(LevelBuilderTest, LevelNameIsTheLastPathPieceWithoutTheSceneExtension)
         {"scenes/levels/Deep.scene", "Deep", false},
         {"scenes/Twice.scene.scene", "Twice", false},
         {"scenes/Plain", "Plain", false},
-        {"scenes/", "scenes/", true},
+        {"scenes/", "", false},
+        {"scenes/.scene", "", false},
         {"", "", true},
     };
     for (const Case& c : cases)
