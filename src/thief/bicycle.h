@@ -2,7 +2,7 @@
 // character level needed to steal it, what stealing it earns, the route it
 // rides out along once stolen and the circle that marks it on the ground.
 //
-//     if (PlayerData::Instance().CurrentCharacterLevel >= bicycle.Level()) { ... }
+//     if (PlayerData::Instance().CurrentCharacterLevel() >= bicycle.Level()) { ... }
 //     bicycle.Circle->Hide(false);   // stolen: the circle shrinks away
 //
 // The Bicycle sits on the same scene object as the collider the thief's

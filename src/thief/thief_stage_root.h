@@ -17,7 +17,7 @@
 //     Policeman* chaser = stage.Police()->front().Get();
 //     stage.PutPlayerToBicycle(bicycle);                 // seated at its origin
 //
-// One lives in the level's thief scene. Scene fields: playerFollower,
+// One lives in the shared scene "Main". Scene fields: playerFollower,
 // controller, gameState, runAwayState, arrestingState (and the singleton's
 // dontDestroyOnLoad).
 #pragma once
