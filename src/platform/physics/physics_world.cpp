@@ -53,6 +53,10 @@ void PhysicsWorld::FanColumns::Resize(std::size_t count)
     y.resize(count);
     z.resize(count);
     bestSlot.resize(count);
+    bestSerial.resize(count);
+    nx.resize(count);
+    ny.resize(count);
+    nz.resize(count);
     ix.resize(count);
     iy.resize(count);
     iz.resize(count);
@@ -254,16 +258,6 @@ bool PhysicsWorld::Passes(const Slot& slot, const QueryFilter& filter) const
            (filter.mask & LayerBit(slot.desc.layer)) != 0;
 }
 
-bool PhysicsWorld::Better(float distance, std::uint32_t slot, float bestDistance,
-                          std::uint32_t bestSlot) const
-{
-    if (distance != bestDistance)
-    {
-        return distance < bestDistance;
-    }
-    return bestSlot == ColliderId::NONE || slots[slot].serial < slots[bestSlot].serial;
-}
-
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                            const QueryFilter& filter, RaycastHit& hit) const
 {
@@ -375,22 +369,45 @@ void PhysicsWorld::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> direc
                               std::span<std::optional<RaycastHit>> results) const
 {
     Refresh();
-    // Gather once the colliders any ray of the fan can reach, in the order of
-    // addition, so that each ray picks its winner among equals as Raycast does.
-    Aabb region{origin, origin};
+    // Rays in columns, so that the coarse test of one collider against a run
+    // of rays is one tight loop; runs of neighbouring rays share a bounding
+    // box that lets a collider skip the whole run. Each direction is
+    // normalised once, here, with the operations of a single cast.
     bool bounded = std::isfinite(maxDistance);
-    if (bounded)
+    std::size_t count = std::min(directions.size(), results.size());
+    fan.Resize(count);
+    std::size_t runs = (count + FanColumns::RUN - 1) / FanColumns::RUN;
+    fan.runs.assign(runs, Aabb{origin, origin});
+    for (std::size_t i = 0; i < count; ++i)
     {
-        for (glm::vec3 direction : directions)
+        results[i].reset();
+        Ray ray;
+        bool valid = MakeRay(origin, directions[i], maxDistance, ray);
+        fan.x[i] = valid ? ray.direction.x : 0.0f;
+        fan.y[i] = valid ? ray.direction.y : 0.0f;
+        fan.z[i] = valid ? ray.direction.z : 0.0f;
+        fan.best[i] = valid ? maxDistance : -std::numeric_limits<float>::infinity();
+        fan.bestSlot[i] = ColliderId::NONE;
+        fan.bestSerial[i] = ColliderId::NONE;
+        glm::vec3 inverse = SafeInverse(ray.direction);
+        fan.ix[i] = inverse.x;
+        fan.iy[i] = inverse.y;
+        fan.iz[i] = inverse.z;
+        Aabb& run = fan.runs[i / FanColumns::RUN];
+        if (valid && bounded)
         {
-            float length = glm::length(direction);
-            if (length > 0.0f && std::isfinite(length))
-            {
-                glm::vec3 end = origin + direction / length * maxDistance;
-                region = region.Merged({glm::min(origin, end), glm::max(origin, end)});
-            }
+            glm::vec3 end = origin + ray.direction * maxDistance;
+            run = run.Merged({glm::min(origin, end), glm::max(origin, end)});
+        }
+        else if (valid)
+        {
+            run = {glm::vec3(-std::numeric_limits<float>::infinity()),
+                   glm::vec3(std::numeric_limits<float>::infinity())};
         }
     }
+
+    // Gather once the colliders any ray of the fan can reach: those whose
+    // bounds meet the runs' bounds, grown for rounding like every tree box.
     scratch.clear();
     auto gather = [&](std::uint32_t index)
     {
@@ -401,6 +418,11 @@ void PhysicsWorld::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> direc
     };
     if (bounded)
     {
+        Aabb region{origin, origin};
+        for (const Aabb& run : fan.runs)
+        {
+            region = region.Merged(run);
+        }
         QueryBoth(Inflated(region), gather);
     }
     else
@@ -433,44 +455,12 @@ void PhysicsWorld::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> direc
                   return slots[a.slot].serial < slots[b.slot].serial;
               });
 
-    // Rays in columns, so that the coarse test of one collider against a run
-    // of rays is one tight loop; runs of neighbouring rays share a bounding
-    // box that lets a collider skip the whole run.
-    std::size_t count = std::min(directions.size(), results.size());
-    fan.Resize(count);
-    std::size_t runs = (count + FanColumns::RUN - 1) / FanColumns::RUN;
-    fan.runs.assign(runs, Aabb{origin, origin});
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        results[i].reset();
-        Ray ray;
-        bool valid = MakeRay(origin, directions[i], maxDistance, ray);
-        fan.x[i] = valid ? ray.direction.x : 0.0f;
-        fan.y[i] = valid ? ray.direction.y : 0.0f;
-        fan.z[i] = valid ? ray.direction.z : 0.0f;
-        fan.best[i] = valid ? maxDistance : -std::numeric_limits<float>::infinity();
-        fan.bestSlot[i] = ColliderId::NONE;
-        glm::vec3 inverse = SafeInverse(ray.direction);
-        fan.ix[i] = inverse.x;
-        fan.iy[i] = inverse.y;
-        fan.iz[i] = inverse.z;
-        Aabb& run = fan.runs[i / FanColumns::RUN];
-        if (valid && bounded)
-        {
-            glm::vec3 end = origin + ray.direction * maxDistance;
-            run = run.Merged({glm::min(origin, end), glm::max(origin, end)});
-        }
-        else if (valid)
-        {
-            run = {glm::vec3(-std::numeric_limits<float>::infinity()),
-                   glm::vec3(std::numeric_limits<float>::infinity())};
-        }
-    }
     for (const FanColumns::Candidate& candidate : fan.order)
     {
         std::uint32_t index = candidate.slot;
         const Slot& slot = slots[index];
         const Shape& shape = slot.desc.shape;
+        const std::uint32_t serial = slot.serial;
         bool box = shape.kind == ShapeKind::Box;
         glm::vec3 localOrigin = box ? ToBoxFrame(origin, shape.box) : glm::vec3(0.0f);
         glm::vec3 low = slot.bounds.min - origin;
@@ -510,26 +500,43 @@ void PhysicsWorld::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> direc
                 {
                     continue;
                 }
-                Ray ray{origin, {fan.x[i], fan.y[i], fan.z[i]}, maxDistance};
+                glm::vec3 direction{fan.x[i], fan.y[i], fan.z[i]};
                 ShapeHit hit;
-                bool touched = box ? IntersectRayLocal(
-                                         localOrigin, DirectionToBoxFrame(ray.direction, shape.box),
-                                         shape.box, maxDistance, hit)
-                                   : IntersectRay(ray, shape, hit);
-                if (!touched || !Better(hit.distance, index, fan.best[i], fan.bestSlot[i]))
+                bool touched =
+                    box ? IntersectRayLocal(localOrigin, DirectionToBoxFrame(direction, shape.box),
+                                            shape.box, maxDistance, hit)
+                        : IntersectRay(Ray{origin, direction, maxDistance}, shape, hit);
+                // Among equally distant hits the collider added first wins,
+                // as in a single cast.
+                if (!touched || hit.distance > fan.best[i] ||
+                    (hit.distance == fan.best[i] && serial >= fan.bestSerial[i]))
                 {
                     continue;
                 }
                 fan.best[i] = hit.distance;
                 fan.bestSlot[i] = index;
-                RaycastHit& out = results[i].emplace();
-                out.distance = hit.distance;
-                out.normal = hit.normal;
-                out.point = ray.origin + ray.direction * hit.distance;
-                out.id = {index, slot.generation};
-                out.collider = slot.desc.owner;
+                fan.bestSerial[i] = serial;
+                fan.nx[i] = hit.normal.x;
+                fan.ny[i] = hit.normal.y;
+                fan.nz[i] = hit.normal.z;
             }
         }
+    }
+    // Only the winners' hits are written out.
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        std::uint32_t index = fan.bestSlot[i];
+        if (index == ColliderId::NONE)
+        {
+            continue;
+        }
+        const Slot& slot = slots[index];
+        RaycastHit& out = results[i].emplace();
+        out.distance = fan.best[i];
+        out.normal = {fan.nx[i], fan.ny[i], fan.nz[i]};
+        out.point = origin + glm::vec3(fan.x[i], fan.y[i], fan.z[i]) * fan.best[i];
+        out.id = {index, slot.generation};
+        out.collider = slot.desc.owner;
     }
 }
 

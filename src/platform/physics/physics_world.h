@@ -202,8 +202,6 @@ private:
     bool Passes(const Slot& slot, const QueryFilter& filter) const;
     template <class Visit>
     void QueryBoth(const Aabb& region, Visit&& visit) const;
-    bool Better(float distance, std::uint32_t slot, float bestDistance,
-                std::uint32_t bestSlot) const;
 
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
@@ -223,8 +221,8 @@ private:
             float distance2;
             std::uint32_t slot;
         };
-        std::vector<float> x, y, z, ix, iy, iz, best;
-        std::vector<std::uint32_t> bestSlot, near;
+        std::vector<float> x, y, z, ix, iy, iz, best, nx, ny, nz;
+        std::vector<std::uint32_t> bestSlot, bestSerial, near;
         std::vector<Aabb> runs;
         std::vector<Candidate> order;
         void Resize(std::size_t count);
