@@ -151,8 +151,12 @@ inline bool BoxSlabs(Lanes o, Lanes d, Lanes h, float maxDistance, float& entry,
 
 inline glm::vec3 BoxFaceNormal(const BoxShape& box, int axis, float localDirection)
 {
-    glm::vec3 local{0.0f};
-    local[axis] = localDirection > 0.0f ? -1.0f : 1.0f;
+    // Built by selects, not by writing one component at a variable index:
+    // that write goes through memory and the whole vector's read after it
+    // waits for the store.
+    float outward = localDirection > 0.0f ? -1.0f : 1.0f;
+    glm::vec3 local{axis == 0 ? outward : 0.0f, axis == 1 ? outward : 0.0f,
+                    axis == 2 ? outward : 0.0f};
     return box.rotation * local;
 }
 
