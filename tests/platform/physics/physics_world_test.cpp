@@ -242,6 +242,31 @@ TEST(PhysicsWorldTest, EqualDistancesGoToTheColliderAddedFirst)
     EXPECT_EQ(hit.id, second);
 }
 
+// The fan visits colliders nearest bounds first: here the box added second
+// has the nearer bounds, and both front faces lie in one plane, so the fan
+// meets the later box first and must still hand the tie to the earlier one.
+TEST(PhysicsWorldTest, FanTiesGoToTheColliderAddedFirst)
+{
+    PhysicsWorld world;
+    ColliderId first = world.Add({.shape = MakeBox({}, {1.0f, 0.0f, 5.0f}, {2.0f, 2.0f, 2.0f})});
+    ColliderId second = world.Add({.shape = MakeBox({}, {0.0f, 0.0f, 5.0f}, {4.0f, 2.0f, 2.0f})});
+    glm::vec3 origin{-1.0f, 0.0f, 0.0f};
+    const std::vector<glm::vec3> directions{{2.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 1.0f}};
+    const ColliderId expected[] = {first, second};
+    std::vector<std::optional<RaycastHit>> fan(directions.size());
+    world.RaycastFan(origin, directions, 20.0f, {}, fan);
+    for (std::size_t i = 0; i < directions.size(); ++i)
+    {
+        RaycastHit single;
+        ASSERT_TRUE(world.Raycast(origin, directions[i], 20.0f, {}, single)) << "ray " << i;
+        ASSERT_TRUE(fan[i].has_value()) << "ray " << i;
+        EXPECT_EQ(single.id, expected[i]) << "ray " << i;
+        EXPECT_EQ(fan[i]->id, expected[i]) << "ray " << i;
+        EXPECT_EQ(fan[i]->distance, single.distance) << "ray " << i;
+        EXPECT_EQ(fan[i]->normal, single.normal) << "ray " << i;
+    }
+}
+
 TEST(PhysicsWorldTest, FiltersByEnabledLayerAndTrigger)
 {
     PhysicsWorld world;
