@@ -314,7 +314,10 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
             {
                 return;
             }
-            along = localDirection[axis];
+            // Picked by selects: a lane read at a variable index goes
+            // through memory.
+            along =
+                axis == 0 ? localDirection[0] : (axis == 1 ? localDirection[1] : localDirection[2]);
         }
         else
         {

@@ -188,7 +188,7 @@ inline bool IntersectRayLocal(glm::vec3 o, glm::vec3 d, const BoxShape& box, flo
     }
     int axis = enter == nearT.x ? 0 : (enter == nearT.y ? 1 : 2);
     hit.distance = enter;
-    hit.normal = BoxFaceNormal(box, axis, d[axis]);
+    hit.normal = BoxFaceNormal(box, axis, axis == 0 ? d.x : (axis == 1 ? d.y : d.z));
     return true;
 }
 
