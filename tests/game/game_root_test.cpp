@@ -121,7 +121,8 @@ TEST_F(GameRootTest, TutorialHintEndsAtAPushOfExactlyTwoTenths)
 
 // The road through the win: the stolen bicycle reaches the runner stage;
 // 500 ms after Win the level is advanced, the result screen shows the tallies
-// and the counters move in front of it. A second Win does nothing more.
+// and the counters move in front of it, the experience bar shown again. A
+// second Win does nothing more.
 TEST_F(GameRootTest, WinAdvancesTheLevelAndShowsTheResult)
 {
     StoreLevel(1);
@@ -137,6 +138,7 @@ TEST_F(GameRootTest, WinAdvancesTheLevelAndShowsTheResult)
     ks::RectTransform& coinsRect = *Object("Coins").GetComponent<ks::RectTransform>();
     const ks::ScreenRect expBefore = expRect.Rect();
     const ks::ScreenRect coinsBefore = coinsRect.Rect();
+    Object("Exp").SetActive(false);  // the runner stage hides the bar for the ride
     Root().Fire(Triggers::Win);
     EXPECT_EQ(Root().CurrentState(), States::Win);
     Frames(29);
@@ -152,6 +154,7 @@ TEST_F(GameRootTest, WinAdvancesTheLevelAndShowsTheResult)
     EXPECT_EQ(Object("Exp").GetTransform().Parent(), &canvas);
     EXPECT_EQ(Object("Coins").GetTransform().Parent(), &canvas);
     EXPECT_EQ(&canvas.GetChild(canvas.ChildCount() - 1), &Object("Coins").GetTransform());
+    EXPECT_TRUE(Object("Exp").ActiveInHierarchy()) << "the bar's show animation brings it back";
     // Moved in front, not elsewhere: each counter covers the same pixels.
     for (const auto& [rect, before] :
          {std::pair{&expRect, expBefore}, std::pair{&coinsRect, coinsBefore}})
