@@ -221,10 +221,10 @@ int Run(const Options& options)
     // The rays of the vision cones and other debug lines are drawn only in
     // development runs.
     ks::Physics::SetDebugLines(options.dev);
-    // Level reports are kept next to the progress; the level loader
-    // initialises the event SDK, the other one starts here.
-    ks::EventAnalytics::SetDataDirectory(dataDir);
-    ks::AttributionAnalytics::Initialize();
+    // Level reports are kept next to the progress, by the SDK that starts
+    // here; the level loader initialises the other one.
+    ks::ReportAnalytics::SetDataDirectory(dataDir);
+    ks::ReportAnalytics::Initialize();
     const int code = options.headless && options.screenshot.empty() ? RunHeadless(options, store)
                                                                     : RunRendered(options, store);
     store.Flush();

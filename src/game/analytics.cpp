@@ -6,10 +6,10 @@
 
 void Analytics::SendLevelStart(int level_number)
 {
-    ks::EventAnalytics::ReportLevelStart(std::to_string(level_number));
+    ks::ReportAnalytics::ReportLevelStart(std::to_string(level_number));
 }
 
 void Analytics::SendLevelFinish(int level_number, bool win)
 {
-    ks::EventAnalytics::ReportLevelFinish(std::to_string(level_number), win, 0);
+    ks::ReportAnalytics::ReportLevelFinish(std::to_string(level_number), win, 0);
 }

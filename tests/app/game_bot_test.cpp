@@ -42,7 +42,8 @@ protected:
     GameBotTest()
     {
         ks::PreferenceStore::SetCurrent(&store);
-        ks::EventAnalytics::SetDataDirectory(dataDir.Path());
+        ks::ReportAnalytics::SetDataDirectory(dataDir.Path());
+        ks::ReportAnalytics::Initialize();
         ks::SetDevelopmentRun(false);
         LevelBuilder::ClearCurrentLevel();
         ks::Screen::SetSize({540, 960});
@@ -52,7 +53,8 @@ protected:
     ~GameBotTest() override
     {
         ks::Resources::SetRoot({});
-        ks::EventAnalytics::SetDataDirectory({});
+        ks::ReportAnalytics::SetDataDirectory({});
+        ks::EventAnalytics::Shutdown();
         LevelBuilder::ClearCurrentLevel();
         ks::PreferenceStore::SetCurrent(nullptr);
     }

@@ -60,7 +60,9 @@ const char* const THIEF_SCENE = R"({"objects": [
 ShellFixture::ShellFixture() : dataDir(assets.Path().parent_path() / "data")
 {
     ks::PreferenceStore::SetCurrent(&store);
-    ks::EventAnalytics::SetDataDirectory(dataDir);
+    ks::ReportAnalytics::SetDataDirectory(dataDir);
+    ks::ReportAnalytics::Initialize();
+    ks::EventAnalytics::Shutdown();
     ks::SetDevelopmentRun(false);
     LevelBuilder::ClearCurrentLevel();
     assets.Write(
@@ -81,7 +83,8 @@ ShellFixture::ShellFixture() : dataDir(assets.Path().parent_path() / "data")
 ShellFixture::~ShellFixture()
 {
     ks::Resources::SetRoot({});
-    ks::EventAnalytics::SetDataDirectory({});
+    ks::ReportAnalytics::SetDataDirectory({});
+    ks::EventAnalytics::Shutdown();
     ks::SetDevelopmentRun(false);
     LevelBuilder::ClearCurrentLevel();
     ks::PreferenceStore::SetCurrent(nullptr);
@@ -126,7 +129,7 @@ std::vector<std::string> ShellFixture::LoadedSceneNames() const
 std::vector<std::string> ShellFixture::AnalyticsLines() const
 {
     std::vector<std::string> lines;
-    std::ifstream in(dataDir / ks::EventAnalytics::FILE_NAME);
+    std::ifstream in(dataDir / ks::ReportAnalytics::FILE_NAME);
     for (std::string line; std::getline(in, line);)
     {
         lines.push_back(line);

@@ -32,7 +32,8 @@ protected:
     RunnerTrackTest()
     {
         ks::PreferenceStore::SetCurrent(&store);
-        ks::EventAnalytics::SetDataDirectory(dataDir.Path());
+        ks::ReportAnalytics::SetDataDirectory(dataDir.Path());
+        ks::ReportAnalytics::Initialize();
         ks::SetDevelopmentRun(false);
         LevelBuilder::ClearCurrentLevel();
         store.WriteText(GameRoot::SAVED_BICYCLE_KEY, "Red Bicycle");
@@ -44,7 +45,8 @@ protected:
     ~RunnerTrackTest() override
     {
         ks::Resources::SetRoot({});
-        ks::EventAnalytics::SetDataDirectory({});
+        ks::ReportAnalytics::SetDataDirectory({});
+        ks::EventAnalytics::Shutdown();
         LevelBuilder::ClearCurrentLevel();
         ks::PreferenceStore::SetCurrent(nullptr);
     }

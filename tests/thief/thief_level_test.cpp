@@ -35,7 +35,8 @@ protected:
     ThiefLevelTest()
     {
         ks::PreferenceStore::SetCurrent(&store);
-        ks::EventAnalytics::SetDataDirectory(dataDir.Path());
+        ks::ReportAnalytics::SetDataDirectory(dataDir.Path());
+        ks::ReportAnalytics::Initialize();
         ks::SetDevelopmentRun(false);
         LevelBuilder::ClearCurrentLevel();
         ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
@@ -44,7 +45,8 @@ protected:
     ~ThiefLevelTest() override
     {
         ks::Resources::SetRoot({});
-        ks::EventAnalytics::SetDataDirectory({});
+        ks::ReportAnalytics::SetDataDirectory({});
+        ks::EventAnalytics::Shutdown();
         LevelBuilder::ClearCurrentLevel();
         ks::PreferenceStore::SetCurrent(nullptr);
     }
