@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <glm/geometric.hpp>
 #include <limits>
 #include <queue>
@@ -13,6 +14,7 @@
 #include "game/game_root.h"
 #include "game/player_data.h"
 #include "hazards/trap.h"
+#include "platform/debug_log.h"
 #include "platform/engine/scene_object.h"
 #include "platform/interface/button.h"
 #include "platform/interface/interface_system.h"
@@ -58,6 +60,15 @@ constexpr float WATCHED_COST = 40.0f;
 constexpr int REPLAN_FRAMES = 3;
 // How many path cells ahead the thief may look for a straight line to walk.
 constexpr std::size_t SHORTCUT_CELLS = 8;
+// Pushing the stick for this long (game seconds) while the thief gets no
+// farther than this from where he was means something the grid does not
+// show is in his way. A free walk covers several units in that time, and a
+// thief turning on the spot still moves a little along his facing.
+constexpr float STUCK_SECONDS = 2.0f;
+constexpr float PROGRESS_DISTANCE = 0.3f;
+// How far around a stuck thief the ground is probed again: enough for a
+// wall across a street's width to show whole, so one re-plan goes round it.
+constexpr float REPROBE_RADIUS = 4.0f;
 // Near enough to the bicycle for its zone (its trigger reaches 1.3 and the
 // thief's 0.45).
 constexpr float ZONE_REACH = 0.9f;
@@ -144,6 +155,14 @@ GameBot::~GameBot()
     }
 }
 
+GameBot::Decision GameBot::LastDecision() const
+{
+    return {.fingerDown = finger != Finger::Lifted,
+            .finger = fingerAt,
+            .pathCells = path.size(),
+            .lane = laneTarget};
+}
+
 void GameBot::Act()
 {
     ++framesSinceLift;
@@ -179,6 +198,7 @@ void GameBot::PlayThiefStage(GameRoot& root)
     if (thief == nullptr || stage->CurrentState() != Thief::GameStates::Game)
     {
         // Loading, the ride-out and the arrest play by themselves.
+        pushed.reset();
         Lift();
         return;
     }
@@ -191,6 +211,13 @@ void GameBot::PlayThiefStage(GameRoot& root)
     const glm::vec3 at = thief->GetTransform().Position();
     const glm::vec2 here = Flat(at);
     Thief::Bicycle* bicycle = ChooseBicycle(*stage, at);
+    std::optional<glm::vec2> goal;
+    if (bicycle != nullptr)
+    {
+        goal = Flat(bicycle->GetTransform().Position());
+    }
+    WatchProgress(here, goal);
+    pushed.reset();
     const auto* game = ks::FindFirstOfType<Thief::ThiefGame>();
     const bool stealing = game != nullptr &&
                           game->CurrentState() == Thief::ThiefGame::States::Stealing &&
@@ -208,11 +235,6 @@ void GameBot::PlayThiefStage(GameRoot& root)
         }
     }
 
-    std::optional<glm::vec2> goal;
-    if (bicycle != nullptr)
-    {
-        goal = Flat(bicycle->GetTransform().Position());
-    }
     if (stealing && anger < FLEE_ANGER)
     {
         HoldJoystick(root, std::nullopt);
@@ -228,7 +250,11 @@ void GameBot::PlayThiefStage(GameRoot& root)
         HoldJoystick(root, std::nullopt);
         return;
     }
-    HoldJoystick(root, StepToward(here, goal));
+    const std::optional<glm::vec2> direction = StepToward(here, goal);
+    if (HoldJoystick(root, direction))
+    {
+        pushed = direction;
+    }
 }
 
 Thief::Bicycle* GameBot::ChooseBicycle(Thief::ThiefStageRoot& stage, glm::vec3 thief) const
@@ -258,6 +284,8 @@ void GameBot::BuildGrid(Thief::ThiefStageRoot& stage)
     cones.clear();
     path.clear();
     framesToReplan = 0;
+    pushed.reset();
+    secondsWithoutProgress = 0.0f;
 
     // The street: everything the stage has placed, with room around it.
     glm::vec2 low(std::numeric_limits<float>::max());
@@ -290,6 +318,14 @@ void GameBot::BuildGrid(Thief::ThiefStageRoot& stage)
     grid.walkable.assign(cells, 0);
     grid.watched.assign(cells, 0);
 
+    for (std::size_t c = 0; c < cells; ++c)
+    {
+        grid.walkable[c] = CellFree(static_cast<int>(c)) ? 1 : 0;
+    }
+}
+
+bool GameBot::CellFree(int cell) const
+{
     // The thief's own body, the ground he stands on, triggers and the
     // policemen (who carry triggers only) never block a cell.
     const ks::LayerMask passable = ks::LayerBit(ks::Physics::NameToLayer("Thief")) |
@@ -297,18 +333,84 @@ void GameBot::BuildGrid(Thief::ThiefStageRoot& stage)
                                    ks::LayerBit(ks::Physics::NameToLayer("Trigger")) |
                                    ks::LayerBit(ks::Physics::NameToLayer("Police"));
     const ks::QueryFilter solid{.mask = ks::ALL_LAYERS & ~passable};
+    const glm::vec2 centre = CellCentre(cell);
     std::vector<ks::Collider*> touching;
-    for (std::size_t c = 0; c < cells; ++c)
+    for (const float height : {KNEE_HEIGHT, CHEST_HEIGHT})
     {
-        const glm::vec2 centre = CellCentre(static_cast<int>(c));
-        bool free = true;
-        for (const float height : {KNEE_HEIGHT, CHEST_HEIGHT})
+        ks::Physics::OverlapSphere({centre.x, height, centre.y}, BODY_RADIUS, touching, solid);
+        if (!touching.empty())
         {
-            ks::Physics::OverlapSphere({centre.x, height, centre.y}, BODY_RADIUS, touching, solid);
-            free = free && touching.empty();
+            return false;
         }
-        grid.walkable[c] = free ? 1 : 0;
     }
+    return true;
+}
+
+void GameBot::WatchProgress(glm::vec2 thief, std::optional<glm::vec2> goal)
+{
+    // The thief answers a push in the frame after it, so this frame's
+    // position is measured against last frame's push.
+    if (!pushed || glm::distance(thief, progressAnchor) > PROGRESS_DISTANCE)
+    {
+        progressAnchor = thief;
+        secondsWithoutProgress = 0.0f;
+        return;
+    }
+    secondsWithoutProgress += ks::Time::DeltaTime();
+    if (secondsWithoutProgress >= STUCK_SECONDS)
+    {
+        GoAroundBlock(thief, *pushed, goal);
+        progressAnchor = thief;
+        secondsWithoutProgress = 0.0f;
+    }
+}
+
+void GameBot::GoAroundBlock(glm::vec2 thief, glm::vec2 pushedTo, std::optional<glm::vec2> goal)
+{
+    // Whatever stops him may have come after the grid was built: probe the
+    // ground around him again. Cells are only ever blocked here, never
+    // freed, so what an earlier stop taught stays known.
+    int blocked = 0;
+    const int reach = static_cast<int>(std::ceil(REPROBE_RADIUS / CELL));
+    const int cx = static_cast<int>(std::floor((thief.x - grid.origin.x) / CELL));
+    const int cz = static_cast<int>(std::floor((thief.y - grid.origin.y) / CELL));
+    for (int z = std::max(0, cz - reach); z <= std::min(grid.depth - 1, cz + reach); ++z)
+    {
+        for (int x = std::max(0, cx - reach); x <= std::min(grid.width - 1, cx + reach); ++x)
+        {
+            const int cell = z * grid.width + x;
+            auto& walkable = grid.walkable[static_cast<std::size_t>(cell)];
+            if (walkable != 0 && !CellFree(cell))
+            {
+                walkable = 0;
+                ++blocked;
+            }
+        }
+    }
+    // And what the probe cannot see (a body it does not take for solid) is
+    // still straight ahead of him: the next cells that way are closed too,
+    // short of his own cell and the bicycle's.
+    const int own = CellAt(thief);
+    const int goalCell = goal ? CellAt(*goal) : -1;
+    for (const float ahead : {CELL, 2.0f * CELL})
+    {
+        const int cell = CellAt(thief + pushedTo * ahead);
+        if (cell >= 0 && cell != own && cell != goalCell &&
+            grid.walkable[static_cast<std::size_t>(cell)] != 0)
+        {
+            grid.walkable[static_cast<std::size_t>(cell)] = 0;
+            ++blocked;
+        }
+    }
+    path.clear();
+    framesToReplan = 0;
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "GameBot: the thief got nowhere for %.0f s at x %.1f, z %.1f; %d %s "
+                  "closed, re-planning",
+                  static_cast<double>(STUCK_SECONDS), static_cast<double>(thief.x),
+                  static_cast<double>(thief.y), blocked, blocked == 1 ? "cell" : "cells");
+    ks::Debug::Log(line);
 }
 
 void GameBot::TrackCones(Thief::ThiefStageRoot& stage)
@@ -575,14 +677,14 @@ glm::vec2 GameBot::CellCentre(int cell) const
            glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(z) + 0.5f) * CELL;
 }
 
-void GameBot::HoldJoystick(GameRoot& root, std::optional<glm::vec2> worldDirection)
+bool GameBot::HoldJoystick(GameRoot& root, std::optional<glm::vec2> worldDirection)
 {
     const ks::Joystick* stick = root.Joystick.Get();
     const auto* area = stick != nullptr ? stick->GetComponent<ks::RectTransform>() : nullptr;
     if (area == nullptr || !stick->IsActiveAndEnabled())
     {
         Lift();
-        return;
+        return false;
     }
     // The thumb goes down in the middle of the stick's area and stays there
     // while the thief stands; pushing it the full handle range walks him.
@@ -618,6 +720,7 @@ void GameBot::HoldJoystick(GameRoot& root, std::optional<glm::vec2> worldDirecti
         }
     }
     Touch(Finger::OnJoystick, thumb);
+    return finger == Finger::OnJoystick && thumb != base;
 }
 
 void GameBot::Ride()

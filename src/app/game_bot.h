@@ -22,6 +22,10 @@
 // - Runner: holds a finger on the road and drags it sideways so the bicycle
 //   rides in a lane clear of the traps ahead (moving ones by their observed
 //   velocity), taking the coins when their lane is clear too.
+//   When the thief has pushed for two seconds without getting anywhere
+//   (something the grid did not show stands in his way), it probes the
+//   ground around him again, takes the way ahead as blocked, re-plans and
+//   writes one line to the log.
 // - Win or Fail: once the result screen is up, looks at it for a moment,
 //   then taps its button, so the next attempt starts.
 //
@@ -72,6 +76,21 @@ public:
     // Result-screen buttons tapped so far.
     int ButtonsPressed() const { return buttonsPressed; }
 
+    // What the bot decided at the end of the last frame: whether its finger
+    // is down and where, how many cells the thief's path still has, the lane
+    // the ride steers for. Runs from the same start decide alike, frame by
+    // frame; tests compare them through this.
+    struct Decision
+    {
+        bool fingerDown = false;
+        glm::vec2 finger{0.0f};
+        std::size_t pathCells = 0;
+        float lane = 0.0f;
+
+        bool operator==(const Decision&) const = default;
+    };
+    Decision LastDecision() const;
+
 private:
     enum class Finger
     {
@@ -114,6 +133,11 @@ private:
     // Thief stage.
     Thief::Bicycle* ChooseBicycle(Thief::ThiefStageRoot& stage, glm::vec3 thief) const;
     void BuildGrid(Thief::ThiefStageRoot& stage);
+    bool CellFree(int cell) const;
+    // Counts the game time the thief pushes without moving; once it is too
+    // long, re-probes and blocks the way ahead so the next plan goes around.
+    void WatchProgress(glm::vec2 thief, std::optional<glm::vec2> goal);
+    void GoAroundBlock(glm::vec2 thief, glm::vec2 pushedTo, std::optional<glm::vec2> goal);
     void TrackCones(Thief::ThiefStageRoot& stage);
     void MarkWatched();
     bool Watched(glm::vec2 point) const;
@@ -123,7 +147,8 @@ private:
     bool StraightLineClear(glm::vec2 from, glm::vec2 to) const;
     int CellAt(glm::vec2 point) const;
     glm::vec2 CellCentre(int cell) const;
-    void HoldJoystick(GameRoot& root, std::optional<glm::vec2> worldDirection);
+    // Whether the thumb pushes: it only does once it is down.
+    bool HoldJoystick(GameRoot& root, std::optional<glm::vec2> worldDirection);
 
     // Runner stage.
     void TrackObstacles(Runner::RunnerRoot& runner);
@@ -150,6 +175,9 @@ private:
     std::vector<ConeTrack> cones;
     std::vector<int> path;  // cells, the thief's first
     int framesToReplan = 0;
+    std::optional<glm::vec2> pushed;  // the walk direction the thumb gave last frame
+    glm::vec2 progressAnchor{0.0f};   // where the thief stood when he last got on
+    float secondsWithoutProgress = 0.0f;
 
     std::vector<ObstacleTrack> obstacles;
     float laneTarget = 0.0f;

@@ -6,9 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <glm/geometric.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "actors/policeman.h"
+#include "actors/thief_player.h"
 #include "game/game_root.h"
 #include "game/level_builder.h"
 #include "game/player_data.h"
@@ -17,11 +23,14 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_file.h"
 #include "platform/input.h"
+#include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/storage/preference_store.h"
 #include "runner/run_state.h"
+#include "runner/runner_root.h"
 #include "support/asset_folder.h"
 #include "support/engine_fixture.h"
+#include "thief/bicycle.h"
 #include "thief/thief_game.h"
 #include "thief/thief_stage_root.h"
 
@@ -35,6 +44,15 @@ using States = GameRoot::States;
 // stuck bot run on for long.
 constexpr int LEVEL_BUDGET_FRAMES = 60 * 60;
 constexpr int THEFT_BUDGET_FRAMES = 60 * 40;
+// What the bot writes when the thief gets nowhere while it pushes.
+constexpr std::string_view STUCK_LINE_START = "GameBot: the thief got nowhere";
+
+int StuckLines(const ks::LogCapture& log)
+{
+    return static_cast<int>(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                          [](const ks::LogLine& line)
+                                          { return line.text.starts_with(STUCK_LINE_START); }));
+}
 
 class GameBotTest : public ks::testing::EngineFixture
 {
@@ -138,6 +156,7 @@ TEST_F(GameBotTest, StealsABicycleUnseenRidesToTheGetawayCarAndWinsLevelOne)
     EXPECT_EQ(GameState(), States::Win);
     EXPECT_EQ(bot.ButtonsPressed(), 0);
     EXPECT_TRUE(log.Texts(ks::LogChannel::Error).empty()) << log.Texts(ks::LogChannel::Error)[0];
+    EXPECT_EQ(StuckLines(log), 0) << "the street grid showed all the cover there is";
 }
 
 TEST_F(GameBotTest, PressesTheWinScreensButtonAndPlaysOnIntoLevelTwo)
@@ -160,6 +179,7 @@ TEST_F(GameBotTest, PressesTheWinScreensButtonAndPlaysOnIntoLevelTwo)
     EXPECT_FALSE(Visited(States::Fail)) << "the thief was arrested";
     EXPECT_LT(highestAnger, 0.5f) << "a policeman watched the thief for a second or more";
     EXPECT_EQ(bot.ButtonsPressed(), 1);
+    EXPECT_EQ(StuckLines(log), 0) << "the street grid showed all the cover there is";
 }
 
 TEST_F(GameBotTest, TapsRetryOnTheFailScreenAndTheSameLevelStartsAgain)
@@ -175,6 +195,280 @@ TEST_F(GameBotTest, TapsRetryOnTheFailScreenAndTheSameLevelStartsAgain)
     ASSERT_TRUE(PlayUntil(States::Thief, 10));
     EXPECT_EQ(LevelBuilder::CurrentLevel(), 1);
     EXPECT_EQ(store.ReadInt("Level", 1), 1);
+}
+
+// A way blocked by something the bot's street grid does not show.
+struct BlockCase
+{
+    const char* name;
+    const char* layer;  // the blocker's physics layer
+    float width;        // across the thief's way
+    // Whether the ground probe sees the blocker (solid layers) or only the
+    // thief's own body stopping at it does.
+    bool probeSeesIt;
+};
+
+void PrintTo(const BlockCase& block, std::ostream* out)
+{
+    *out << block.name;
+}
+
+class GameBotBlockedTest : public GameBotTest, public ::testing::WithParamInterface<BlockCase>
+{
+};
+
+TEST_P(GameBotBlockedTest, GoesRoundWhatStopsTheThiefAndStillSteals)
+{
+    const BlockCase& block = GetParam();
+    engine.Scenes().LoadSceneAsync("Loading");
+    ASSERT_TRUE(PlayUntil(States::Thief, 10));
+    ThiefPlayer* thief = Thief::ThiefStageRoot::Instance().Player();
+    const glm::vec3 start = thief->GetTransform().Position();
+    // Once he is on his way (the grid is built on the stage's first frame),
+    // the blocker goes up across the straight line to the level-1 bicycle.
+    ASSERT_TRUE(runner.RunUntil(
+        [&] { return glm::distance(thief->GetTransform().Position(), start) > 0.5f; }, 60));
+    const glm::vec3 at = thief->GetTransform().Position();
+    const ks::SceneObject* bicycle = ks::FindObject("Red Bicycle");
+    ASSERT_NE(bicycle, nullptr);
+    glm::vec3 way = bicycle->GetTransform().Position() - at;
+    way.y = 0.0f;
+    way = glm::normalize(way);
+    ks::SceneObject& wall =
+        ks::SceneObject::Create({.name = "Wall",
+                                 .layer = ks::Physics::NameToLayer(block.layer),
+                                 .localPosition = at + way * 1.5f + glm::vec3(0.0f, 1.0f, 0.0f),
+                                 .localRotation = ks::LookRotation(way)});
+    auto& box = wall.AddComponent<ks::BoxCollider>();
+    box.SetSize({block.width, 2.0f, 0.4f});
+    box.SetStatic(true);
+
+    ASSERT_TRUE(PlayUntil(States::Runner, THEFT_BUDGET_FRAMES))
+        << "the thief never got round; he is at x " << thief->GetTransform().Position().x << ", z "
+        << thief->GetTransform().Position().z;
+    EXPECT_EQ(GameRoot::Instance().ExpCollected(), 10) << "the level-1 bicycle";
+    EXPECT_LT(highestAnger, 0.5f) << "a policeman watched the thief for a second or more";
+    const std::vector<std::string> lines = log.Texts(ks::LogChannel::Log);
+    const auto stuck =
+        std::find_if(lines.begin(), lines.end(),
+                     [](const std::string& line) { return line.starts_with(STUCK_LINE_START); });
+    ASSERT_NE(stuck, lines.end()) << "the detour came without a word";
+    // One stop, and the next plan goes round.
+    EXPECT_EQ(StuckLines(log), 1) << *stuck;
+    if (block.probeSeesIt)
+    {
+        // The probe around him finds the whole wall at once.
+        const std::size_t closed = stuck->find("; ");
+        ASSERT_NE(closed, std::string::npos) << *stuck;
+        EXPECT_GE(std::stoi(stuck->substr(closed + 2)), static_cast<int>(block.width / 0.5f))
+            << "the probe missed part of the wall: " << *stuck;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blockers, GameBotBlockedTest,
+    ::testing::Values(BlockCase{"WallPutUpAfterTheStreetWasMapped", "Default", 3.5f, true},
+                      BlockCase{"PostOnALayerTheProbeTakesForPassable", "Police", 0.6f, false}),
+    [](const ::testing::TestParamInfo<BlockCase>& param) { return std::string(param.param.name); });
+
+// Determinism: the whole game, bot and all, run twice from the same fresh
+// start, each time on an engine, input system and progress store of its own.
+
+// What matters about one frame, and a hash of every frame up to it.
+struct Checkpoint
+{
+    int frame = 0;
+    States state = States::Default;
+    glm::vec3 thief{0.0f};
+    glm::vec3 bicycle{0.0f};  // the one being ridden, once the ride has it
+    int level = 0;
+    int coins = 0;
+    int exp = 0;
+    int characterLevel = 0;
+    app::GameBot::Decision decision;
+    std::uint64_t hash = 0;
+
+    bool operator==(const Checkpoint&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, glm::vec3 v)
+{
+    return out << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const Checkpoint& c)
+{
+    return out << "frame " << c.frame << " state " << static_cast<int>(c.state) << " thief "
+               << c.thief << " bicycle " << c.bicycle << " level " << c.level << " coins "
+               << c.coins << " exp " << c.exp << " character level " << c.characterLevel
+               << " finger " << (c.decision.fingerDown ? "down at " : "up at ")
+               << c.decision.finger.x << ", " << c.decision.finger.y << " path "
+               << c.decision.pathCells << " lane " << c.decision.lane << " hash " << std::hex
+               << c.hash << std::dec;
+}
+
+// FNV-1a over the bit patterns, so that any difference at all shows.
+class FrameHash
+{
+public:
+    void Add(std::uint32_t bits)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+        {
+            value = (value ^ ((bits >> shift) & 0xFFu)) * 1099511628211ull;
+        }
+    }
+    void Add(int v) { Add(static_cast<std::uint32_t>(v)); }
+    void Add(float v) { Add(std::bit_cast<std::uint32_t>(v)); }
+    void Add(glm::vec3 v)
+    {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+    std::uint64_t Value() const { return value; }
+
+private:
+    std::uint64_t value = 14695981039346656037ull;
+};
+
+struct Trace
+{
+    std::vector<Checkpoint> checkpoints;
+    std::vector<ks::LogLine> log;
+    std::vector<States> visited;
+};
+
+Checkpoint Observe(int frame, const app::GameBot& bot, const ks::PreferenceStore& store,
+                   FrameHash& hash)
+{
+    Checkpoint c;
+    c.frame = frame;
+    const GameRoot* root = ks::FindFirstOfType<GameRoot>();
+    c.state = root != nullptr ? root->CurrentState() : States::Default;
+    if (auto* stage = ks::FindFirstOfType<Thief::ThiefStageRoot>();
+        stage != nullptr && stage->Player() != nullptr)
+    {
+        c.thief = stage->Player()->GetTransform().Position();
+    }
+    if (const auto* runner = ks::FindFirstOfType<Runner::RunnerRoot>();
+        runner != nullptr && runner->Bicycle() != nullptr)
+    {
+        c.bicycle = runner->Bicycle()->GetTransform().Position();
+    }
+    c.level = store.ReadInt("Level", 1);
+    c.coins = store.ReadInt("Coins", 0);
+    c.exp = store.ReadInt("Exp", 0);
+    c.characterLevel = store.ReadInt("CharacterLevel", 1);
+    c.decision = bot.LastDecision();
+
+    hash.Add(frame);
+    hash.Add(static_cast<int>(c.state));
+    hash.Add(c.thief);
+    hash.Add(c.bicycle);
+    // Every bicycle, standing, riding off or ridden.
+    for (const Thief::Bicycle* bicycle : ks::FindAllOfType<Thief::Bicycle>())
+    {
+        hash.Add(bicycle->GetTransform().Position());
+    }
+    for (const int value : {c.level, c.coins, c.exp, c.characterLevel})
+    {
+        hash.Add(value);
+    }
+    hash.Add(c.decision.fingerDown ? 1 : 0);
+    hash.Add(c.decision.finger.x);
+    hash.Add(c.decision.finger.y);
+    hash.Add(static_cast<int>(c.decision.pathCells));
+    hash.Add(c.decision.lane);
+    c.hash = hash.Value();
+    return c;
+}
+
+// The bot plays frames frames from "Loading" with an empty progress store;
+// every frame goes into the hash, every checkpointEvery-th is kept whole.
+Trace PlayTraced(int frames, int checkpointEvery)
+{
+    Trace trace;
+    ks::LogCapture log;
+    ks::testing::AssetFolder dataDir;
+    ks::PreferenceStore store;
+    ks::PreferenceStore::SetCurrent(&store);
+    ks::ReportAnalytics::SetDataDirectory(dataDir.Path());
+    ks::ReportAnalytics::Initialize();
+    ks::SetDevelopmentRun(false);
+    LevelBuilder::ClearCurrentLevel();
+    ks::Screen::SetSize({540, 960});
+    ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
+    ks::InputSystem input;
+    {
+        ks::Engine engine;
+        ks::SceneFiles::Install(engine.Scenes());
+        ks::InputFrameStep step(engine, input);
+        app::GameBot bot(engine, input);
+        engine.Scenes().LoadSceneAsync("Loading");
+        FrameHash hash;
+        for (int frame = 1; frame <= frames; ++frame)
+        {
+            engine.Step();
+            Checkpoint c = Observe(frame, bot, store, hash);
+            if (trace.visited.empty() || trace.visited.back() != c.state)
+            {
+                trace.visited.push_back(c.state);
+            }
+            if (frame % checkpointEvery == 0 || frame == frames)
+            {
+                trace.checkpoints.push_back(c);
+            }
+        }
+    }
+    ks::Resources::SetRoot({});
+    ks::ReportAnalytics::SetDataDirectory({});
+    ks::EventAnalytics::Shutdown();
+    LevelBuilder::ClearCurrentLevel();
+    ks::PreferenceStore::SetCurrent(nullptr);
+    trace.log = log.Lines();
+    return trace;
+}
+
+TEST(GameBotDeterminismTest, TwoRunsFromTheSameStartPlayTheSameGameFrameByFrame)
+{
+    // Past the win at about frame 2200 and the level's advance half a
+    // second on, into the result screen.
+    constexpr int FRAMES = 2400;
+    const Trace first = PlayTraced(FRAMES, 60);
+    const Trace second = PlayTraced(FRAMES, 60);
+
+    // The stretch covers the whole level: the theft, the ride and the win.
+    auto state = first.visited.begin();
+    for (const States wanted : {States::Thief, States::Runner, States::Win})
+    {
+        state = std::find(state, first.visited.end(), wanted);
+        ASSERT_NE(state, first.visited.end())
+            << "the first run never reached state " << static_cast<int>(wanted);
+    }
+    ASSERT_EQ(first.checkpoints.back().level, 2) << "the win never advanced the stored level";
+    EXPECT_EQ(first.visited, second.visited);
+
+    ASSERT_EQ(first.checkpoints.size(), second.checkpoints.size());
+    const auto [a, b] = std::mismatch(first.checkpoints.begin(), first.checkpoints.end(),
+                                      second.checkpoints.begin());
+    if (a != first.checkpoints.end())
+    {
+        ADD_FAILURE() << "the runs part before checkpoint " << a->frame << ":\n  first:  " << *a
+                      << "\n  second: " << *b;
+    }
+
+    // The game's own account of the two runs, line by line.
+    const auto [x, y] =
+        std::mismatch(first.log.begin(), first.log.end(), second.log.begin(), second.log.end(),
+                      [](const ks::LogLine& l, const ks::LogLine& r)
+                      { return l.channel == r.channel && l.text == r.text; });
+    if (x != first.log.end() || y != second.log.end())
+    {
+        ADD_FAILURE() << "the logs part at line " << (x - first.log.begin())
+                      << ":\n  first:  " << (x != first.log.end() ? x->text : "(ended)")
+                      << "\n  second: " << (y != second.log.end() ? y->text : "(ended)");
+    }
 }
 
 }  // namespace
