@@ -4,42 +4,8 @@
 // in the steady state (expected: none).
 #include <benchmark/benchmark.h>
 
-#include <cstddef>
-#include <cstdlib>
-#include <new>
-
+#include "allocation_count.h"
 #include "platform/engine.h"
-
-namespace
-{
-
-std::size_t allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-    {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-// GCC pairs new with delete by name and cannot see that these two replace
-// the global pair together.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace
 {
@@ -69,15 +35,13 @@ void FrameStep(benchmark::State& state)
         }
     }
     engine.Step();  // the Start step of every component
-    const std::size_t before = allocations;
-    std::int64_t frames = 0;
-    for (auto _ : state)
     {
-        engine.Step();
-        ++frames;
+        ks::bench::AllocationCount allocations(state, "allocs/frame");
+        for (auto _ : state)
+        {
+            engine.Step();
+        }
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(allocations - before) / static_cast<double>(frames);
     state.counters["ns/component"] = benchmark::Counter(
         static_cast<double>(count),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

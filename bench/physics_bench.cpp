@@ -9,71 +9,21 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
-#include <new>
 #include <random>
 #include <vector>
 
+#include "allocation_count.h"
 #include "platform/physics.h"
 
-// Every allocation of the process is counted, so that each benchmark can
-// report how many its timed loop made (the steady state must make none).
-namespace
-{
-std::atomic<std::int64_t> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-    {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-// GCC pairs new with delete by name and cannot see that these two replace
-// the global pair together.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
-
 namespace
 {
 
-// Allocations made inside the timed loop, per iteration.
-class AllocationCount
-{
-public:
-    explicit AllocationCount(benchmark::State& measured)
-        : state(measured), start(allocations.load())
-    {
-    }
-    ~AllocationCount()
-    {
-        state.counters["allocs"] = benchmark::Counter(
-            static_cast<double>(allocations.load() - start) /
-            static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations())));
-    }
-
-private:
-    benchmark::State& state;
-    std::int64_t start;
-};
+// Each benchmark below reports the allocations its timed loop made (the
+// steady state must make none).
+using ks::bench::AllocationCount;
 
 struct StreetBox
 {

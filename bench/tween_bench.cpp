@@ -3,44 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "allocation_count.h"
 #include "platform/tween.h"
-
-namespace
-{
-
-// Every allocation in this binary goes through here, so the frames measured
-// below can be checked for any.
-std::size_t allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-    {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-// GCC pairs new with delete by name and cannot see that these two replace
-// the global pair together.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace
 {
@@ -59,14 +25,15 @@ void AdvanceSimpleTweens(benchmark::State& state)
             .SetLoops(-1, ks::LoopType::Yoyo);
     }
     tweens.Advance(1.0f / 60.0f);  // every tween past its start
-    const std::size_t before = allocations;
-    for (auto _ : state)
     {
-        tweens.Advance(1.0f / 60.0f);
-        benchmark::DoNotOptimize(values.data());
+        ks::bench::AllocationCount allocations(state, "allocs_per_frame");
+        for (auto _ : state)
+        {
+            tweens.Advance(1.0f / 60.0f);
+            benchmark::DoNotOptimize(values.data());
+        }
     }
     const auto frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations - before) / frames;
     state.counters["ns_per_tween"] =
         benchmark::Counter(frames * static_cast<double>(count),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
