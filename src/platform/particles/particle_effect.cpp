@@ -89,6 +89,9 @@ void ParticleEffect::CollectDraws(const glm::quat& cameraRotation, std::vector<M
     for (const ParticleEffect* effect : FindAllOfType<ParticleEffect>())
     {
         const ParticleSimulation& simulation = effect->simulation;
+        // The simulation's settings, not the component's field: the look of
+        // what is flying follows the desc it was emitted with, as its colour does.
+        const BlendMode blend = simulation.Desc().additive ? BlendMode::Additive : BlendMode::Alpha;
         for (const Particle& particle : simulation.Particles())
         {
             const Color color = simulation.ColorOf(particle);
@@ -101,6 +104,7 @@ void ParticleEffect::CollectDraws(const glm::quat& cameraRotation, std::vector<M
             draw.baseColor = color;
             draw.emissionColor = {color.r, color.g, color.b, 1.0f};
             draw.transparent = true;
+            draw.blend = blend;
             draw.castShadows = false;
             into.push_back(draw);
         }

@@ -10,8 +10,8 @@
 //
 // The simulation steps in LateUpdate (frame step 8) by the frame's game
 // time, from the object's world pose then. The renderer draws every live
-// effect's particles as camera-facing quads, blended by their colour's alpha
-// (CollectDraws).
+// effect's particles as camera-facing quads (CollectDraws), blended by their
+// colour's alpha, or added to what is behind them for an additive effect.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
@@ -49,7 +49,8 @@ public:
     const ParticleSimulation& Simulation() const { return simulation; }
 
     // Appends one camera-facing quad per particle of every live effect in
-    // the loaded scenes, for a camera of this rotation.
+    // the loaded scenes, for a camera of this rotation: transparent, with the
+    // additive blend where the effect is additive.
     static void CollectDraws(const glm::quat& cameraRotation, std::vector<MeshDraw>& into);
 
 protected:

@@ -49,6 +49,16 @@ struct DirectionalLight
     float shadowStrength = 0.8f;
 };
 
+// How a transparent draw meets what is behind it.
+enum class BlendMode
+{
+    // Covers it by the colour's alpha: glass, vision cones, dust.
+    Alpha,
+    // Adds the colour times its alpha to it, so it only ever brightens:
+    // sparks, flashes, glints.
+    Additive,
+};
+
 struct MeshDraw
 {
     const Mesh* mesh = nullptr;
@@ -56,8 +66,10 @@ struct MeshDraw
     Color baseColor = Colors::WHITE;
     Color emissionColor = Colors::BLACK;
     // Transparent draws come after every opaque one, back to front, blended
-    // by the base colour's alpha, testing depth without writing it.
+    // by blend, testing depth without writing it.
     bool transparent = false;
+    // Read for transparent draws only; an opaque draw covers what is behind it.
+    BlendMode blend = BlendMode::Alpha;
     bool castShadows = true;
 };
 

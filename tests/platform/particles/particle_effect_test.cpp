@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "platform/engine.h"
@@ -96,6 +97,43 @@ TEST_F(ParticleEffectTest, DrawsOneCameraFacingQuadPerParticle)
         const glm::vec3 facing = glm::normalize(glm::vec3(draw.model * glm::vec4(0, 0, -1, 0)));
         EXPECT_NEAR(glm::dot(facing, camera * glm::vec3(0, 0, -1)), 1.0f, 1e-5f);
         EXPECT_NEAR(glm::length(glm::vec3(draw.model[0])), 0.5f, 1e-5f);
+    }
+}
+
+TEST_F(ParticleEffectTest, AnAdditiveEffectsParticlesAreDrawnAdditiveAndOthersByAlpha)
+{
+    const struct
+    {
+        const char* name;
+        float x;
+        bool additive;
+    } effects[] = {{"Sparks", -2.0f, true}, {"Dust", 2.0f, false}};
+    for (const auto& e : effects)
+    {
+        SceneObject& object = SceneObject::Create({.name = e.name, .localPosition = {e.x, 0, 0}});
+        ParticleEffect& effect = object.AddComponent<ParticleEffect>();
+        effect.effect = {.burstCount = 3, .rate = 0.0f, .startSpeed = 0.0f, .additive = e.additive};
+        effect.Play();
+    }
+    Frames(1);
+
+    std::vector<MeshDraw> draws;
+    ParticleEffect::CollectDraws(glm::quat(1, 0, 0, 0), draws);
+    ASSERT_EQ(draws.size(), 6u);
+    for (const auto& e : effects)
+    {
+        const auto own = std::count_if(draws.begin(), draws.end(),
+                                       [&](const MeshDraw& d) { return d.model[3].x == e.x; });
+        EXPECT_EQ(own, 3) << e.name;
+        for (const MeshDraw& draw : draws)
+        {
+            if (draw.model[3].x == e.x)
+            {
+                EXPECT_TRUE(draw.transparent) << e.name;
+                EXPECT_EQ(draw.blend, e.additive ? BlendMode::Additive : BlendMode::Alpha)
+                    << e.name;
+            }
+        }
     }
 }
 

@@ -168,10 +168,12 @@ struct GpuMesh
     std::uint64_t lastUsed = 0;
 };
 
-// A run of instances of one mesh, drawn with one call.
+// A run of instances of one mesh (and, when transparent, one blend mode),
+// drawn with one call.
 struct Batch
 {
     const Mesh* mesh = nullptr;
+    BlendMode blend = BlendMode::Alpha;
     std::size_t first = 0;
     std::size_t count = 0;
     std::size_t casters = 0;  // how many of the run, from its start, cast shadows
@@ -404,11 +406,11 @@ void GlRenderer::Impl::BuildBatches(const RenderFrame& frame)
     instances.clear();
     opaque.clear();
     transparent.clear();
-    auto add = [&](std::vector<Batch>& batches, const MeshDraw& d)
+    auto add = [&](std::vector<Batch>& batches, const MeshDraw& d, BlendMode blend)
     {
-        if (batches.empty() || batches.back().mesh != d.mesh)
+        if (batches.empty() || batches.back().mesh != d.mesh || batches.back().blend != blend)
         {
-            batches.push_back({d.mesh, instances.size(), 0, 0});
+            batches.push_back({d.mesh, blend, instances.size(), 0, 0});
         }
         Batch& b = batches.back();
         ++b.count;
@@ -427,11 +429,14 @@ void GlRenderer::Impl::BuildBatches(const RenderFrame& frame)
     };
     for (std::size_t i : solid)
     {
-        add(opaque, frame.meshes[i]);
+        add(opaque, frame.meshes[i], BlendMode::Alpha);
     }
+    // Additive and alpha draws stay in one back-to-front order, since an
+    // alpha surface in front of a spark must still cover it: a change of
+    // mode starts a new batch, as a change of mesh does.
     for (const auto& [z, i] : blended)
     {
-        add(transparent, frame.meshes[i]);
+        add(transparent, frame.meshes[i], frame.meshes[i].blend);
     }
 }
 
@@ -654,10 +659,20 @@ void GlRenderer::Render(const RenderFrame& frame)
         }
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         for (const Batch& b : r.transparent)
         {
+            if (b.blend == BlendMode::Additive)
+            {
+                // Light is added; the target's alpha (what a screenshot
+                // keeps as coverage) stays as it was.
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            }
+            else
+            {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+            }
             r.DrawBatch(b, b.count);
         }
         glDepthMask(GL_TRUE);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <glm/ext/matrix_transform.hpp>
@@ -186,6 +187,78 @@ TEST_F(GlRendererTest, TransparentDrawsBlendFarthestFirstWhateverTheSubmissionOr
         EXPECT_GT(c.g, c.r * 1.5f)
             << "the nearer green is on top, submitted " << (nearFirst ? "first" : "second");
         EXPECT_GT(c.r, 0.1f) << "the red shows through it";
+    }
+}
+
+// Black base colours leave a transparent disc's colour to its emission
+// alone, so what lands on screen follows from the blend equations exactly.
+TEST_F(GlRendererTest, AnAdditiveDrawBrightensWhatIsBehindWhereAnAlphaDrawCoversIt)
+{
+    RenderFrame f = Frame();
+    f.light.shadows = false;
+    const Color glow{0.6f, 0.4f, 0.0f, 1.0f};
+    const glm::ivec2 centre = PixelOf(f, {0, 0, 0});
+    const struct
+    {
+        BlendMode blend;
+        Color expected;
+    } cases[] = {
+        {BlendMode::Alpha, 0.5f * glow + 0.5f * CLEAR_COLOR},
+        {BlendMode::Additive, CLEAR_COLOR + 0.5f * glow},
+    };
+    for (const auto& c : cases)
+    {
+        f.meshes = {{.mesh = BuiltinMesh(PrimitiveShape::Disc).get(),
+                     .model = glm::scale(glm::mat4(1), {3, 1, 3}),
+                     .baseColor = {0, 0, 0, 0.5f},
+                     .emissionColor = glow,
+                     .transparent = true,
+                     .blend = c.blend}};
+        const Color seen = Draw(f).At(centre.x, centre.y);
+        const char* what = c.blend == BlendMode::Additive ? "additive" : "alpha";
+        ExpectNear(seen, c.expected, 2.0f / 255.0f, what);
+        EXPECT_EQ(seen.a, 1.0f) << what << ": the target stays opaque";
+    }
+}
+
+// Far to near: a blue alpha disc, two red additive sparks, a green alpha
+// disc on top. The sparks brighten only what lies behind them, the green
+// covers them as much as the blue, and the sparks next to each other in
+// depth share one draw.
+TEST_F(GlRendererTest, AdditiveAndAlphaDrawsKeepOneBackToFrontOrderInBatchesOfOneMode)
+{
+    RenderFrame f = Frame();
+    f.light.shadows = false;
+    const auto disc = BuiltinMesh(PrimitiveShape::Disc);
+    auto at = [&](float height, Color emission, BlendMode blend)
+    {
+        return MeshDraw{.mesh = disc.get(),
+                        .model = glm::translate(glm::mat4(1), {0, height, 0}) *
+                                 glm::scale(glm::mat4(1), {3, 1, 3}),
+                        .baseColor = {0, 0, 0, 0.5f},
+                        .emissionColor = emission,
+                        .transparent = true,
+                        .blend = blend};
+    };
+    const Color blue{0, 0, 0.8f, 1};
+    const Color red{0.3f, 0, 0, 1};
+    const Color green{0, 0.6f, 0, 1};
+    const std::vector<MeshDraw> farToNear{
+        at(0.0f, blue, BlendMode::Alpha), at(0.4f, red, BlendMode::Additive),
+        at(0.6f, red, BlendMode::Additive), at(1.0f, green, BlendMode::Alpha)};
+    auto over = [](Color below, Color emission) { return 0.5f * emission + 0.5f * below; };
+    const Color expected = over(over(CLEAR_COLOR, blue) + 0.5f * red + 0.5f * red, green);
+    const glm::ivec2 centre = PixelOf(f, {0, 1.0f, 0});
+    for (const bool reversed : {false, true})
+    {
+        f.meshes = farToNear;
+        if (reversed)
+        {
+            std::reverse(f.meshes.begin(), f.meshes.end());
+        }
+        const char* what = reversed ? "submitted near to far" : "submitted far to near";
+        ExpectNear(Draw(f).At(centre.x, centre.y), expected, 3.0f / 255.0f, what);
+        EXPECT_EQ(renderer->LastStats().drawCalls, 3) << what << ": blue, both sparks, green";
     }
 }
 
