@@ -103,6 +103,14 @@ void ParticleEffect::CollectDraws(const glm::quat& cameraRotation, std::vector<M
             // facing; the emission keeps them at their own colour.
             draw.baseColor = color;
             draw.emissionColor = {color.r, color.g, color.b, 1.0f};
+            if (blend == BlendMode::Additive)
+            {
+                // Light of their own: the sun's on top of the emission would
+                // add up to twice their colour and wash every spark out to
+                // white over a bright road. Only the alpha is kept, to scale
+                // what they add.
+                draw.baseColor = {0.0f, 0.0f, 0.0f, color.a};
+            }
             draw.transparent = true;
             draw.blend = blend;
             draw.castShadows = false;

@@ -108,11 +108,16 @@ TEST_F(ParticleEffectTest, AnAdditiveEffectsParticlesAreDrawnAdditiveAndOthersBy
         float x;
         bool additive;
     } effects[] = {{"Sparks", -2.0f, true}, {"Dust", 2.0f, false}};
+    const Color tint{0.9f, 0.6f, 0.2f, 0.5f};
     for (const auto& e : effects)
     {
         SceneObject& object = SceneObject::Create({.name = e.name, .localPosition = {e.x, 0, 0}});
         ParticleEffect& effect = object.AddComponent<ParticleEffect>();
-        effect.effect = {.burstCount = 3, .rate = 0.0f, .startSpeed = 0.0f, .additive = e.additive};
+        effect.effect = {.burstCount = 3,
+                         .rate = 0.0f,
+                         .startSpeed = 0.0f,
+                         .startColor = tint,
+                         .additive = e.additive};
         effect.Play();
     }
     Frames(1);
@@ -132,6 +137,9 @@ TEST_F(ParticleEffectTest, AnAdditiveEffectsParticlesAreDrawnAdditiveAndOthersBy
                 EXPECT_TRUE(draw.transparent) << e.name;
                 EXPECT_EQ(draw.blend, e.additive ? BlendMode::Additive : BlendMode::Alpha)
                     << e.name;
+                // Additive ones shine by emission alone, unlit; alpha ones are lit too.
+                EXPECT_EQ(draw.baseColor, e.additive ? Color(0, 0, 0, tint.a) : tint) << e.name;
+                EXPECT_EQ(draw.emissionColor, Color(tint.r, tint.g, tint.b, 1)) << e.name;
             }
         }
     }
