@@ -222,6 +222,8 @@ TEST_P(GameBotBlockedTest, GoesRoundWhatStopsTheThiefAndStillSteals)
     const BlockCase& block = GetParam();
     engine.Scenes().LoadSceneAsync("Loading");
     ASSERT_TRUE(PlayUntil(States::Thief, 10));
+    const int layer = ks::Physics::NameToLayer(block.layer);
+    ASSERT_GE(layer, 0) << block.layer;
     ThiefPlayer* thief = Thief::ThiefStageRoot::Instance().Player();
     const glm::vec3 start = thief->GetTransform().Position();
     // Once he is on his way (the grid is built on the stage's first frame),
@@ -236,7 +238,7 @@ TEST_P(GameBotBlockedTest, GoesRoundWhatStopsTheThiefAndStillSteals)
     way = glm::normalize(way);
     ks::SceneObject& wall =
         ks::SceneObject::Create({.name = "Wall",
-                                 .layer = ks::Physics::NameToLayer(block.layer),
+                                 .layer = layer,
                                  .localPosition = at + way * 1.5f + glm::vec3(0.0f, 1.0f, 0.0f),
                                  .localRotation = ks::LookRotation(way)});
     auto& box = wall.AddComponent<ks::BoxCollider>();
