@@ -318,6 +318,13 @@ void GameBot::BuildGrid(Thief::ThiefStageRoot& stage)
     grid.walkable.assign(cells, 0);
     grid.watched.assign(cells, 0);
 
+    // The thief's own body, the ground he stands on, triggers and the
+    // policemen (who carry triggers only) never block a cell.
+    const ks::LayerMask passable = ks::LayerBit(ks::Physics::NameToLayer("Thief")) |
+                                   ks::LayerBit(ks::Physics::NameToLayer("Ground")) |
+                                   ks::LayerBit(ks::Physics::NameToLayer("Trigger")) |
+                                   ks::LayerBit(ks::Physics::NameToLayer("Police"));
+    grid.solid = ks::ALL_LAYERS & ~passable;
     for (std::size_t c = 0; c < cells; ++c)
     {
         grid.walkable[c] = CellFree(static_cast<int>(c)) ? 1 : 0;
@@ -326,13 +333,7 @@ void GameBot::BuildGrid(Thief::ThiefStageRoot& stage)
 
 bool GameBot::CellFree(int cell) const
 {
-    // The thief's own body, the ground he stands on, triggers and the
-    // policemen (who carry triggers only) never block a cell.
-    const ks::LayerMask passable = ks::LayerBit(ks::Physics::NameToLayer("Thief")) |
-                                   ks::LayerBit(ks::Physics::NameToLayer("Ground")) |
-                                   ks::LayerBit(ks::Physics::NameToLayer("Trigger")) |
-                                   ks::LayerBit(ks::Physics::NameToLayer("Police"));
-    const ks::QueryFilter solid{.mask = ks::ALL_LAYERS & ~passable};
+    const ks::QueryFilter solid{.mask = grid.solid};
     const glm::vec2 centre = CellCentre(cell);
     std::vector<ks::Collider*> touching;
     for (const float height : {KNEE_HEIGHT, CHEST_HEIGHT})

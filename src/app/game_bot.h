@@ -46,6 +46,7 @@
 #include "platform/engine/ref.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/layers.h"
 
 class FieldOfView;
 class GameRoot;
@@ -105,8 +106,9 @@ private:
         glm::vec2 origin{0.0f};  // world x, z of cell (0, 0)
         int width = 0;
         int depth = 0;
-        std::vector<std::uint8_t> walkable;  // per cell, 1 when the thief fits there
-        std::vector<std::uint8_t> watched;   // per cell, 1 when a cone covers it soon
+        std::vector<std::uint8_t> walkable;    // per cell, 1 when the thief fits there
+        std::vector<std::uint8_t> watched;     // per cell, 1 when a cone covers it soon
+        ks::LayerMask solid = ks::ALL_LAYERS;  // the layers whose colliders block a cell
     };
     // A policeman's cone as last seen, for guessing where it will be.
     struct ConeTrack
