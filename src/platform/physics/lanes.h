@@ -10,6 +10,8 @@
 // the same bits.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -26,6 +28,11 @@ inline Lanes LoadLanes(const float* four)
     return lanes;
 }
 
+inline void StoreLanes(float* four, Lanes lanes)
+{
+    std::memcpy(four, &lanes, sizeof lanes);
+}
+
 inline Lanes Broadcast(float value)
 {
     return Lanes{value, value, value, value};
@@ -39,6 +46,29 @@ inline Lanes LaneMin(Lanes a, Lanes b)
 inline Lanes LaneMax(Lanes a, Lanes b)
 {
     return a < b ? b : a;
+}
+
+// The correctly rounded square root of each lane, as std::sqrt gives it.
+inline Lanes LaneSqrt(Lanes a)
+{
+#if defined(__SSE__)
+    return __builtin_ia32_sqrtps(a);
+#else
+    return Lanes{std::sqrt(a[0]), std::sqrt(a[1]), std::sqrt(a[2]), std::sqrt(a[3])};
+#endif
+}
+
+// The least and greatest of the four lanes.
+inline float LaneLow(Lanes a)
+{
+    Lanes pairs = LaneMin(a, __builtin_shufflevector(a, a, 2, 3, 0, 1));
+    return std::min(pairs[0], pairs[1]);
+}
+
+inline float LaneHigh(Lanes a)
+{
+    Lanes pairs = LaneMax(a, __builtin_shufflevector(a, a, 2, 3, 0, 1));
+    return std::max(pairs[0], pairs[1]);
 }
 
 // Bit k set when lane k of the comparison holds.

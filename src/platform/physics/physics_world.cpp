@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <limits>
@@ -23,20 +24,6 @@ Aabb Inflated(const Aabb& box)
     return {box.min - margin, box.max + margin};
 }
 
-bool MakeRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, Ray& ray)
-{
-    float length = glm::length(direction);
-    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f) ||
-        !std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z))
-    {
-        return false;
-    }
-    ray.origin = origin;
-    ray.direction = direction * (1.0f / length);
-    ray.maxDistance = maxDistance;
-    return true;
-}
-
 // The exact test of a single ray cast against spheres and capsules, kept out
 // of line: the tree walk tests boxes (most of the scenery) inline, and a call
 // there would spill every vector register the walk holds.
@@ -49,19 +36,24 @@ bool MakeRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, Ray& ray)
 
 void PhysicsWorld::FanColumns::Resize(std::size_t count)
 {
-    x.resize(count);
-    y.resize(count);
-    z.resize(count);
-    bestSlot.resize(count);
-    bestSerial.resize(count);
-    nx.resize(count);
-    ny.resize(count);
-    nz.resize(count);
-    ix.resize(count);
-    iy.resize(count);
-    iz.resize(count);
-    best.resize(count);
-    near.resize(count);
+    // Whole groups of four: the spare rays at the end are blank (no
+    // direction, a best hit nothing can beat).
+    std::size_t padded = (count + 3) / 4 * 4;
+    x.assign(padded, 0.0f);
+    y.assign(padded, 0.0f);
+    z.assign(padded, 0.0f);
+    best.assign(padded, -std::numeric_limits<float>::infinity());
+    bestSlot.assign(padded, ColliderId::NONE);
+    bestSerial.assign(padded, ColliderId::NONE);
+    axis.resize(padded);
+    along.resize(padded);
+    nx.resize(padded);
+    ny.resize(padded);
+    nz.resize(padded);
+    ix.resize(padded);
+    iy.resize(padded);
+    iz.resize(padded);
+    near.resize(padded);
 }
 
 ColliderId PhysicsWorld::Add(const ColliderDesc& desc)
@@ -264,7 +256,7 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
     // Worked in vector lanes built from the arguments' components: read as
     // glm::vec3 values they would take trips through memory, and this is the
     // fixed cost of every cast. The direction is normalised with the very
-    // operations of MakeRay, so that fans and single casts test the same ray.
+    // operations of the fan, so that fans and single casts test the same ray.
     const Lanes d{direction.x, direction.y, direction.z, 0.0f};
     const Lanes o{origin.x, origin.y, origin.z, 0.0f};
     Lanes squares = d * d;
@@ -384,29 +376,71 @@ void PhysicsWorld::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> direc
     for (std::size_t i = 0; i < count; ++i)
     {
         results[i].reset();
-        Ray ray;
-        bool valid = MakeRay(origin, directions[i], maxDistance, ray);
-        fan.x[i] = valid ? ray.direction.x : 0.0f;
-        fan.y[i] = valid ? ray.direction.y : 0.0f;
-        fan.z[i] = valid ? ray.direction.z : 0.0f;
-        fan.best[i] = valid ? maxDistance : -std::numeric_limits<float>::infinity();
-        fan.bestSlot[i] = ColliderId::NONE;
-        fan.bestSerial[i] = ColliderId::NONE;
-        glm::vec3 inverse = SafeInverse(ray.direction);
-        fan.ix[i] = inverse.x;
-        fan.iy[i] = inverse.y;
-        fan.iz[i] = inverse.z;
-        Aabb& run = fan.runs[i / FanColumns::RUN];
-        if (valid && bounded)
+        fan.x[i] = directions[i].x;
+        fan.y[i] = directions[i].y;
+        fan.z[i] = directions[i].z;
+    }
+    // Four rays at a time, each lane taking the steps of a single cast:
+    // the square root and divisions are most of a fan's fixed cost per ray.
+    const bool originFinite =
+        std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
+    const LaneMask usable = Broadcast(originFinite && maxDistance > 0.0f ? 1.0f : 0.0f) != Lanes{};
+    const Lanes one = Broadcast(1.0f);
+    const Lanes none{};
+    const Lanes hugeInverse = Broadcast(1e30f);
+    const Lanes signBit = Broadcast(-0.0f);
+    const Lanes reach = Broadcast(maxDistance);
+    const Lanes ox = Broadcast(origin.x);
+    const Lanes oy = Broadcast(origin.y);
+    const Lanes oz = Broadcast(origin.z);
+    for (std::size_t g = 0; g < fan.x.size(); g += 4)
+    {
+        Lanes x = LoadLanes(&fan.x[g]);
+        Lanes y = LoadLanes(&fan.y[g]);
+        Lanes z = LoadLanes(&fan.z[g]);
+        Lanes length = LaneSqrt(x * x + y * y + z * z);
+        LaneMask valid =
+            usable & (length > none) & (length <= Broadcast(std::numeric_limits<float>::max()));
+        Lanes scale = one / (valid ? length : one);
+        x = valid ? x * scale : none;
+        y = valid ? y * scale : none;
+        z = valid ? z * scale : none;
+        StoreLanes(&fan.x[g], x);
+        StoreLanes(&fan.y[g], y);
+        StoreLanes(&fan.z[g], z);
+        StoreLanes(&fan.best[g],
+                   valid ? reach : Broadcast(-std::numeric_limits<float>::infinity()));
+        // SafeInverse: a zero component gets a huge stand-in of its sign.
+        auto inverse = [&](Lanes d)
         {
-            glm::vec3 end = origin + ray.direction * maxDistance;
-            run = run.Merged({glm::min(origin, end), glm::max(origin, end)});
+            Lanes sign = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(d) &
+                                                 reinterpret_cast<LaneMask>(signBit));
+            Lanes stand = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(hugeInverse) |
+                                                  reinterpret_cast<LaneMask>(sign));
+            return d != none ? one / (d != none ? d : one) : stand;
+        };
+        StoreLanes(&fan.ix[g], inverse(x));
+        StoreLanes(&fan.iy[g], inverse(y));
+        StoreLanes(&fan.iz[g], inverse(z));
+        unsigned rays = MaskOf(valid);
+        if (rays == 0)
+        {
+            continue;
         }
-        else if (valid)
+        Aabb& run = fan.runs[g / FanColumns::RUN];
+        if (!bounded)
         {
             run = {glm::vec3(-std::numeric_limits<float>::infinity()),
                    glm::vec3(std::numeric_limits<float>::infinity())};
+            continue;
         }
+        // The rays' ends; a blank ray ends at the origin, which the run
+        // already holds.
+        Lanes ex = valid ? ox + x * reach : ox;
+        Lanes ey = valid ? oy + y * reach : oy;
+        Lanes ez = valid ? oz + z * reach : oz;
+        run.min = glm::min(run.min, glm::vec3(LaneLow(ex), LaneLow(ey), LaneLow(ez)));
+        run.max = glm::max(run.max, glm::vec3(LaneHigh(ex), LaneHigh(ey), LaneHigh(ez)));
     }
 
     // Gather once the colliders any ray of the fan can reach: those whose
@@ -464,8 +498,11 @@ void PhysicsWorld::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> direc
         const Slot& slot = slots[index];
         const Shape& shape = slot.desc.shape;
         const std::uint32_t serial = slot.serial;
-        bool box = shape.kind == ShapeKind::Box;
-        glm::vec3 localOrigin = box ? ToBoxFrame(origin, shape.box) : glm::vec3(0.0f);
+        if (shape.kind == ShapeKind::Box)
+        {
+            FanBox(index, origin, maxDistance, runs);
+            continue;
+        }
         glm::vec3 low = slot.bounds.min - origin;
         glm::vec3 high = slot.bounds.max - origin;
         for (std::size_t run = 0; run < runs; ++run)
@@ -505,10 +542,7 @@ void PhysicsWorld::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> direc
                 }
                 glm::vec3 direction{fan.x[i], fan.y[i], fan.z[i]};
                 ShapeHit hit;
-                bool touched =
-                    box ? IntersectRayLocal(localOrigin, DirectionToBoxFrame(direction, shape.box),
-                                            shape.box, maxDistance, hit)
-                        : IntersectRay(Ray{origin, direction, maxDistance}, shape, hit);
+                bool touched = IntersectRay(Ray{origin, direction, maxDistance}, shape, hit);
                 // Among equally distant hits the collider added first wins,
                 // as in a single cast.
                 if (!touched || hit.distance > fan.best[i] ||
@@ -536,10 +570,105 @@ void PhysicsWorld::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> direc
         const Slot& slot = slots[index];
         RaycastHit& out = results[i].emplace();
         out.distance = fan.best[i];
-        out.normal = {fan.nx[i], fan.ny[i], fan.nz[i]};
+        out.normal = slot.desc.shape.kind == ShapeKind::Box
+                         ? BoxFaceNormal(slot.desc.shape.box, fan.axis[i], fan.along[i])
+                         : glm::vec3{fan.nx[i], fan.ny[i], fan.nz[i]};
         out.point = origin + glm::vec3(fan.x[i], fan.y[i], fan.z[i]) * fan.best[i];
         out.id = {index, slot.generation};
         out.collider = slot.desc.owner;
+    }
+}
+
+void PhysicsWorld::FanBox(std::uint32_t index, glm::vec3 origin, float maxDistance,
+                          std::size_t runs) const
+{
+    // The exact box test of a single cast, four rays at a time: the box's
+    // frame, the origin in it and everything that does not depend on the
+    // direction are worked out once; each lane then takes the steps of
+    // IntersectRayLocal in the same order, so every ray gets the bits a
+    // single cast gives it.
+    const Slot& slot = slots[index];
+    const BoxShape& box = slot.desc.shape.box;
+    const std::uint32_t serial = slot.serial;
+    const glm::vec3 localOrigin = ToBoxFrame(origin, box);
+    const float inf = std::numeric_limits<float>::infinity();
+    Lanes frame[3][3];      // frame[i][j]: rotation[i][j] in every lane
+    Lanes toLow[3];         // -h - o on each box axis
+    Lanes toHigh[3];        // h - o
+    Lanes parallelNear[3];  // the slab of a ray parallel to the axis
+    Lanes parallelFar[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int j = 0; j < 3; ++j)
+        {
+            frame[i][j] = Broadcast(box.rotation[i][j]);
+        }
+        float h = box.halfExtents[i];
+        float o = localOrigin[i];
+        toLow[i] = Broadcast(-h - o);
+        toHigh[i] = Broadcast(h - o);
+        bool between = o >= -h && o <= h;
+        parallelNear[i] = Broadcast(between ? -inf : inf);
+        parallelFar[i] = Broadcast(between ? inf : -inf);
+    }
+    const Lanes one = Broadcast(1.0f);
+    const Lanes reach = Broadcast(maxDistance);
+    for (std::size_t run = 0; run < runs; ++run)
+    {
+        if (!fan.runs[run].Overlaps(slot.bounds))
+        {
+            continue;
+        }
+        std::size_t first = run * FanColumns::RUN;
+        std::size_t last = std::min(fan.x.size(), first + FanColumns::RUN);
+        for (std::size_t g = first; g < last; g += 4)
+        {
+            const Lanes x = LoadLanes(&fan.x[g]);
+            const Lanes y = LoadLanes(&fan.y[g]);
+            const Lanes z = LoadLanes(&fan.z[g]);
+            Lanes local[3];
+            Lanes nearT[3];
+            Lanes farT[3];
+            for (int i = 0; i < 3; ++i)
+            {
+                Lanes d = frame[i][0] * x + frame[i][1] * y + frame[i][2] * z;
+                local[i] = d;
+                LaneMask moving = d != Lanes{};
+                Lanes inverse = one / (moving ? d : one);
+                Lanes t0 = toLow[i] * inverse;
+                Lanes t1 = toHigh[i] * inverse;
+                nearT[i] = moving ? LaneMin(t0, t1) : parallelNear[i];
+                farT[i] = moving ? LaneMax(t0, t1) : parallelFar[i];
+            }
+            Lanes enter = LaneMax(nearT[0], LaneMax(nearT[1], nearT[2]));
+            Lanes exit = LaneMin(farT[0], LaneMin(farT[1], farT[2]));
+            LaneMask hit = (enter >= Lanes{}) & ~(enter > exit) & ~(enter > reach);
+            Lanes best = LoadLanes(&fan.best[g]);
+            unsigned better = MaskOf(hit & (enter < best));
+            unsigned tie = MaskOf(hit & (enter == best));
+            // Among equally distant hits the collider added first wins, as
+            // in a single cast.
+            for (; tie != 0; tie &= tie - 1)
+            {
+                int k = std::countr_zero(tie);
+                if (serial < fan.bestSerial[g + static_cast<std::size_t>(k)])
+                {
+                    better |= 1u << k;
+                }
+            }
+            for (; better != 0; better &= better - 1)
+            {
+                int k = std::countr_zero(better);
+                std::size_t i = g + static_cast<std::size_t>(k);
+                float distance = enter[k];
+                int axis = distance == nearT[0][k] ? 0 : (distance == nearT[1][k] ? 1 : 2);
+                fan.best[i] = distance;
+                fan.bestSlot[i] = index;
+                fan.bestSerial[i] = serial;
+                fan.axis[i] = axis;
+                fan.along[i] = axis == 0 ? local[0][k] : (axis == 1 ? local[1][k] : local[2][k]);
+            }
+        }
     }
 }
 

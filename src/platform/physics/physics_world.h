@@ -221,13 +221,16 @@ private:
             float distance2;
             std::uint32_t slot;
         };
-        std::vector<float> x, y, z, ix, iy, iz, best, nx, ny, nz;
+        std::vector<float> x, y, z, ix, iy, iz, best, nx, ny, nz, along;
         std::vector<std::uint32_t> bestSlot, bestSerial, near;
+        std::vector<int> axis;  // a box winner's entered face, as BoxSlabs gives it
         std::vector<Aabb> runs;
         std::vector<Candidate> order;
         void Resize(std::size_t count);
     };
     mutable FanColumns fan;
+    // The fan's exact test of one box against every run of rays it may meet.
+    void FanBox(std::uint32_t index, glm::vec3 origin, float maxDistance, std::size_t runs) const;
 
     std::vector<TriggerPair> contacts;
     std::vector<TriggerPair> found;

@@ -199,7 +199,22 @@ TEST(PhysicsWorldTest, RayFanEqualsSingleCasts)
         float angle = glm::radians(-45.0f + 0.1f * static_cast<float>(i));
         directions.push_back({std::sin(angle), 0.05f * std::cos(3.0f * angle), std::cos(angle)});
     }
+    // Flat rays, as a vision cone casts them: parallel to the floor and, at
+    // whole quarter turns, to the faces of unturned boxes.
+    for (int i = 0; i < 360; i += 3)
+    {
+        float angle = glm::radians(static_cast<float>(i));
+        directions.push_back({std::sin(angle), 0.0f, std::cos(angle)});
+    }
+    directions.push_back({0.0f, 1.0f, 0.0f});
     directions.push_back({0.0f, 0.0f, 0.0f});
+    // Unturned boxes, one with its floor in the plane of the origins' flat
+    // rays and one above them: the slabs of rays parallel to an axis.
+    for (glm::vec3 centre : {glm::vec3(4.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.0f, 5.0f),
+                             glm::vec3(-5.0f, 1.5f, -9.0f), glm::vec3(1.0f, 3.0f, 2.0f)})
+    {
+        w.world.Add({.shape = MakeBox({.position = centre}, {}, {2.0f, 2.0f, 2.0f})});
+    }
     std::vector<std::optional<RaycastHit>> fan(directions.size());
     int hits = 0;
     for (glm::vec3 origin : {glm::vec3(0.0f), glm::vec3(-3.0f, 1.0f, -9.0f)})
