@@ -67,6 +67,7 @@ void Measure(benchmark::State& state, const std::function<void()>& build, bool g
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
     state.counters["mesh_draws"] = stats.meshDraws;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
 }
 
 // A street: ground, 300 props of four shapes in twelve colours, ten
