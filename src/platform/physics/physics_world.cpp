@@ -500,7 +500,7 @@ void PhysicsWorld::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> direc
         const std::uint32_t serial = slot.serial;
         if (shape.kind == ShapeKind::Box)
         {
-            FanBox(index, origin, maxDistance, runs);
+            FanBox(index, std::sqrt(candidate.distance2), origin, maxDistance, runs);
             continue;
         }
         glm::vec3 low = slot.bounds.min - origin;
@@ -579,7 +579,7 @@ void PhysicsWorld::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> direc
     }
 }
 
-void PhysicsWorld::FanBox(std::uint32_t index, glm::vec3 origin, float maxDistance,
+void PhysicsWorld::FanBox(std::uint32_t index, float nearest, glm::vec3 origin, float maxDistance,
                           std::size_t runs) const
 {
     // The exact box test of a single cast, four rays at a time: the box's
@@ -613,6 +613,10 @@ void PhysicsWorld::FanBox(std::uint32_t index, glm::vec3 origin, float maxDistan
     }
     const Lanes one = Broadcast(1.0f);
     const Lanes reach = Broadcast(maxDistance);
+    // No ray whose best hit lies nearer than the box's bounds can do better
+    // on it; the bounds are grown beyond the box by far more than the
+    // slack allowed here for rounding.
+    const Lanes beyond = Broadcast(nearest * 0.99999f);
     for (std::size_t run = 0; run < runs; ++run)
     {
         if (!fan.runs[run].Overlaps(slot.bounds))
@@ -623,6 +627,11 @@ void PhysicsWorld::FanBox(std::uint32_t index, glm::vec3 origin, float maxDistan
         std::size_t last = std::min(fan.x.size(), first + FanColumns::RUN);
         for (std::size_t g = first; g < last; g += 4)
         {
+            const Lanes best = LoadLanes(&fan.best[g]);
+            if (MaskOf(best >= beyond) == 0)
+            {
+                continue;
+            }
             const Lanes x = LoadLanes(&fan.x[g]);
             const Lanes y = LoadLanes(&fan.y[g]);
             const Lanes z = LoadLanes(&fan.z[g]);
@@ -643,7 +652,6 @@ void PhysicsWorld::FanBox(std::uint32_t index, glm::vec3 origin, float maxDistan
             Lanes enter = LaneMax(nearT[0], LaneMax(nearT[1], nearT[2]));
             Lanes exit = LaneMin(farT[0], LaneMin(farT[1], farT[2]));
             LaneMask hit = (enter >= Lanes{}) & ~(enter > exit) & ~(enter > reach);
-            Lanes best = LoadLanes(&fan.best[g]);
             unsigned better = MaskOf(hit & (enter < best));
             unsigned tie = MaskOf(hit & (enter == best));
             // Among equally distant hits the collider added first wins, as

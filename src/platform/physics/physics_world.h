@@ -229,8 +229,10 @@ private:
         void Resize(std::size_t count);
     };
     mutable FanColumns fan;
-    // The fan's exact test of one box against every run of rays it may meet.
-    void FanBox(std::uint32_t index, glm::vec3 origin, float maxDistance, std::size_t runs) const;
+    // The fan's exact test of one box against every run of rays it may
+    // meet; nearest is the distance from the origin to the box's bounds.
+    void FanBox(std::uint32_t index, float nearest, glm::vec3 origin, float maxDistance,
+                std::size_t runs) const;
 
     std::vector<TriggerPair> contacts;
     std::vector<TriggerPair> found;
