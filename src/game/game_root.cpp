@@ -220,6 +220,7 @@ ks::Task<> GameRoot::TutorialHint()
 
 void GameRoot::WinSequence()
 {
+    winPending = true;
     RunWin().Forget();
 }
 
@@ -229,6 +230,7 @@ ks::Task<> GameRoot::RunWin()
     PlayerData& data = PlayerData::Instance();
     Analytics::SendLevelFinish(data.CurrentLevel(), true);
     data.SetCurrentLevel(data.CurrentLevel() + 1);
+    winPending = false;
     if (inGameUI)
     {
         inGameUI->SetActive(false);
@@ -304,6 +306,10 @@ void GameRoot::RestartLevel()
 
 void GameRoot::Restart()
 {
+    if (winPending)
+    {
+        return;
+    }
     Fire(Triggers::RestartRequest);
 }
 

@@ -88,6 +88,8 @@ public:
     // Credits experience, levelling the character up at 10 x level each.
     void AddExp(std::shared_ptr<RewardSystem::ExpReward> reward, glm::vec3 fromPosition);
     // Fires RestartRequest; bound to an interface control in the scene.
+    // Ignored between a win and the moment its level advance is stored, so
+    // that a tap in that wait cannot throw the win away.
     void Restart();
     // The tutorial hint: the joystick transparent and the hint shown until
     // the first push of at least TUTORIAL_THRESHOLD.
@@ -126,6 +128,7 @@ private:
     ks::Ref<ks::VirtualCamera> startCamera;
     int coinsCollected = 0;
     int expCollected = 0;
+    bool winPending = false;  // a win whose level advance is not stored yet
     std::unique_ptr<Machine> stateMachine;
     ks::Ref<Thief::Bicycle> stolenBicycle;
 };

@@ -322,6 +322,24 @@ TEST_F(GameRootTest, CoinsAddToTheAttemptAndTheStoredBalance)
     EXPECT_EQ(PlayerData::Instance().Coins(), 17);
 }
 
+// The in-game restart button is still on screen in the win's wait: a tap
+// there is ignored, the win is stored, and the result screen's button
+// restarts as before.
+TEST_F(GameRootTest, ARestartInTheWinsWaitKeepsTheWin)
+{
+    StoreLevel(1);
+    StartGame();
+    Root().Fire(Triggers::Win);
+    Frames(10);
+    Root().Restart();
+    EXPECT_EQ(Root().CurrentState(), States::Win);
+    Frames(20);
+    EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 2);
+    EXPECT_TRUE(Object("Win").ActiveSelf());
+    Root().Restart();
+    EXPECT_EQ(Root().CurrentState(), States::Restart);
+}
+
 // Destroyed during the win's wait, the game root does nothing more.
 TEST_F(GameRootTest, WinEndsQuietlyWhenTheRootGoes)
 {
