@@ -1,15 +1,22 @@
 # Helpers that keep every module's CMakeLists.txt a few lines long.
 
-# Warnings are errors in our own code. Library headers (GLM, JSON, stb, SDL)
-# come in as system includes, so their own warnings stay theirs.
-add_library(ks_warnings INTERFACE)
-target_compile_options(ks_warnings INTERFACE
+# The rules of our own code. Warnings are errors; library headers (GLM,
+# JSON, stb, SDL) come in as system includes, so their own warnings stay
+# theirs.
+add_library(ks_compile_rules INTERFACE)
+target_compile_options(ks_compile_rules INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
   -Wnon-virtual-dtor -Woverloaded-virtual -Werror
   # GCC 12 at -O3 reports impossible overlaps inside std::string's own
   # concatenation (a known false positive of its -Wrestrict); it would make
   # every optimised build fail on ordinary string code.
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+  # No product is fused into the sum it feeds: a fused and a separate
+  # multiply-add round differently, and code that must agree to the bit
+  # (a ray fan and the single casts it equals, each written for its own
+  # vector lanes) would differ wherever the compiler fused one and not the
+  # other, as it may on processors with fused instructions (phones).
+  -ffp-contract=off)
 
 # Precompiled headers: the standard and library headers that nearly every
 # file includes are parsed once per target instead of once per file (parsing
@@ -57,7 +64,7 @@ function(ks_module name)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ks_warnings)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ks_compile_rules)
     if(ARG_STANDARD_ONLY)
       ks_precompile(${name} STANDARD_ONLY)
     else()
@@ -105,7 +112,7 @@ function(ks_test_suite name)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main ks_warnings)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main ks_compile_rules)
   ks_link_whole(${name})
   # The test code itself may be optimised less than the code it tests: the
   # test preset builds it with -Og, which compiles a quarter faster than -O2.

@@ -21,7 +21,9 @@ struct PolicemanSettings
 
 inline void Describe(ks::Fields<PolicemanSettings>& f)
 {
-    f.Field("CatchTime", &PolicemanSettings::CatchTime);
+    // Divided by: a value of 0 or below would make a policeman catch at
+    // first sight, or never calm down.
+    f.Field("CatchTime", &PolicemanSettings::CatchTime, {.min = 0.01});
     f.Field("FOVColor", &PolicemanSettings::FOVColor);
     f.Field("MinFovAngle", &PolicemanSettings::MinFovAngle);
     f.Field("AngularSpeed", &PolicemanSettings::AngularSpeed);

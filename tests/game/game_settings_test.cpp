@@ -85,6 +85,32 @@ TEST_F(GameSettingsTest, ARecordReadsByTheGamesFieldNames)
     EXPECT_EQ(level.Score, 7);
 }
 
+// The policemen's anger divides by CatchTime: a value of 0 or below is a
+// fault of the data, named with its field.
+TEST_F(GameSettingsTest, CatchTimeMustBeAboveZero)
+{
+    for (const char* json : {R"({"CatchTime": 0})", R"({"CatchTime": -2})"})
+    {
+        ks::ReadScope scope("GameSettings.asset");
+        PolicemanSettings settings;
+        try
+        {
+            ks::ReadJson(ks::Json::parse(json), settings, scope);
+            ADD_FAILURE() << json << " was taken";
+        }
+        catch (const ks::DataError& fault)
+        {
+            EXPECT_NE(std::string(fault.what()).find("field \"CatchTime\": must be at least 0.01"),
+                      std::string::npos)
+                << fault.what();
+        }
+    }
+    ks::ReadScope scope("GameSettings.asset");
+    PolicemanSettings settings;
+    ks::ReadJson(ks::Json::parse(R"({"CatchTime": 0.5})"), settings, scope);
+    EXPECT_FLOAT_EQ(settings.CatchTime, 0.5f);
+}
+
 TEST_F(GameSettingsTest, SceneReferencesMustNameASceneFile)
 {
     struct Case
