@@ -19,8 +19,7 @@ struct Options
     int level = -1;
     std::string dataDir;
     std::string screenshot;
-    std::string
-        demo;  // empty: the game; "rewards": the rewards demo; "render": the render test scene
+    std::string demo;  // empty: the game; "rewards", "render" or "actors": that demo scene
 };
 
 extern const char* const USAGE;

@@ -1,8 +1,7 @@
-// The scene the binary shows until the game's own scenes are playable, and
-// what `--screenshot` renders: ground, a few lit boxes casting shadows, a
-// translucent fan sweeping like a vision cone, a box the joystick (or WASD)
-// moves, a label and a fill bar; and a walking figure with particle, camera
-// and shake keys (animation_demo.h).
+// The render test scene (`--demo render`): ground, a few lit boxes casting
+// shadows, a translucent fan sweeping like a vision cone, a box the joystick
+// (or WASD) moves, a label and a fill bar; and a walking figure with
+// particle, camera and shake keys (animation_demo.h).
 #pragma once
 
 namespace app

@@ -16,9 +16,9 @@ enum class FramePhase
     Update,      // 5: Update, in scene order
     Routines,    // 6: frame-stepped routines resume
     Tweens,      // 7: tweens advance
-    LateUpdate,  // 8: LateUpdate, in scene order
+    LateUpdate,  // 8: LateUpdate, in scene order (then its hooks: the camera brain)
     EndOfFrame,  // 9: deferred destruction, then finished scene loads
-    Render,      // 10: camera brain, world, interface
+    Render,      // 10: world, interface
 };
 
 inline constexpr int FRAME_PHASE_COUNT = 10;
