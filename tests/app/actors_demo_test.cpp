@@ -3,27 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "actors/policeman.h"
-#include "platform/engine/resources.h"
-#include "platform/input.h"
-#include "support/engine_fixture.h"
+#include "demo_fixture.h"
 
 namespace
 {
 
 // The shipped demo played headless: the thief starts inside the cone, so
 // the policeman's anger rises and his cone narrows; the stick walks him.
-class ActorsDemoTest : public ks::testing::EngineFixture
+class ActorsDemoTest : public app_test::DemoFixture
 {
-protected:
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        ks::Resources::SetRoot({});
-    }
-
-    ks::InputSystem input;
-    ks::ScriptedInput script{input};
-    ks::InputFrameStep step{engine, input, &script};
 };
 
 TEST_F(ActorsDemoTest, BeingSeenAngersThePolicemanAndTheJoystickWalksTheThief)

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/resources.h"
-#include "platform/input.h"
+#include "demo_fixture.h"
 #include "rewards/coins_reward_collector.h"
 #include "rewards/exp_reward_collector.h"
-#include "support/engine_fixture.h"
 
 namespace
 {
@@ -14,18 +12,8 @@ namespace
 // The shipped demo scene and icon templates, played headless: two presses
 // of Space fly coins and experience to their counters, and the second level
 // is reached.
-class RewardsDemoTest : public ks::testing::EngineFixture
+class RewardsDemoTest : public app_test::DemoFixture
 {
-protected:
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        ks::Resources::SetRoot({});
-    }
-
-    ks::InputSystem input;
-    ks::ScriptedInput script{input};
-    ks::InputFrameStep step{engine, input, &script};
 };
 
 TEST_F(RewardsDemoTest, EachPressFliesTheLootToItsCounters)
