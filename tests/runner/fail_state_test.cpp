@@ -6,6 +6,7 @@
 #include "game/game_settings.h"
 #include "game/shell_fixture.h"
 #include "hazards/police_follower.h"
+#include "idle_ride.h"
 #include "platform/engine.h"
 #include "platform/particles/particle_effect.h"
 #include "runner/runner_root.h"
@@ -13,13 +14,6 @@
 
 namespace
 {
-
-class IdleController : public ks::Component, public Morvane::StateMachine::IStateController
-{
-public:
-    void OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase>) override {}
-    std::shared_ptr<Morvane::StateMachine::ExitDataBase> OnExited() override { return nullptr; }
-};
 
 constexpr const char* MAIN_SCENE = R"({"objects": [
   {"name": "Game", "components": [{"type": "GameRoot", "fields": {"loseUI": "Lose"}}]},
@@ -54,13 +48,7 @@ protected:
         failState = &ks::SceneObject::Create("Caught").AddComponent<Runner::FailState>();
         failState->VFX = vfx;
 
-        auto& root = ks::SceneObject::Create("Runner").AddComponent<Runner::RunnerRoot>();
-        root.policeFollower = pack;
-        root.runState = Runner::StateControllerRef(
-            &ks::SceneObject::Create("Ride").AddComponent<IdleController>());
-        auto enter = std::make_shared<Runner::RunnerRoot::EnterData>();
-        enter->Bicycle = bicycle;
-        root.OnEntered(enter);
+        ride_test::RideIdle(*bicycle, pack);
         Frames(1);
     }
 

@@ -7,6 +7,7 @@
 
 #include "actors/player_follower.h"
 #include "game/game_settings.h"
+#include "idle_ride.h"
 #include "platform/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/input.h"
@@ -21,15 +22,6 @@
 
 namespace
 {
-
-// Stands in for the ride state, so that the runner root's Run state has a
-// controller and the root hands out the bicycle.
-class IdleController : public ks::Component, public Morvane::StateMachine::IStateController
-{
-public:
-    void OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase>) override {}
-    std::shared_ptr<Morvane::StateMachine::ExitDataBase> OnExited() override { return nullptr; }
-};
 
 constexpr const char* LAYERS = R"({"layers": [{"index": 0, "name": "Default"},
                                               {"index": 1, "name": "Ground"}]})";
@@ -68,12 +60,7 @@ protected:
         bicycle = &ks::SceneObject::Create("Bicycle").AddComponent<Thief::Bicycle>();
         freeMove = &ks::SceneObject::Create("Steering").AddComponent<Runner::FreeMove>();
 
-        auto& root = ks::SceneObject::Create("Runner").AddComponent<Runner::RunnerRoot>();
-        root.runState = Runner::StateControllerRef(
-            &ks::SceneObject::Create("Ride").AddComponent<IdleController>());
-        auto enter = std::make_shared<Runner::RunnerRoot::EnterData>();
-        enter->Bicycle = bicycle;
-        root.OnEntered(enter);
+        ride_test::RideIdle(*bicycle);
         Frames(1);
     }
 

@@ -6,6 +6,7 @@
 
 #include "game/game_settings.h"
 #include "game/shell_fixture.h"
+#include "idle_ride.h"
 #include "platform/animation/animation_files.h"
 #include "platform/animation/clip_player.h"
 #include "platform/engine.h"
@@ -20,13 +21,6 @@
 
 namespace
 {
-
-class IdleController : public ks::Component, public Morvane::StateMachine::IStateController
-{
-public:
-    void OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase>) override {}
-    std::shared_ptr<Morvane::StateMachine::ExitDataBase> OnExited() override { return nullptr; }
-};
 
 // A pick-up clip of the given length that moves nothing the test looks at.
 std::string Clip(float length)
@@ -68,12 +62,7 @@ protected:
         thiefStage->cameraFollow = true;
         moveInCar = &ks::SceneObject::Create("Getaway").AddComponent<Runner::MoveInCar>();
 
-        auto& root = ks::SceneObject::Create("Runner").AddComponent<Runner::RunnerRoot>();
-        root.runState = Runner::StateControllerRef(
-            &ks::SceneObject::Create("Ride").AddComponent<IdleController>());
-        auto enter = std::make_shared<Runner::RunnerRoot::EnterData>();
-        enter->Bicycle = bicycle;
-        root.OnEntered(enter);
+        ride_test::RideIdle(*bicycle);
         Frames(1);
     }
 

@@ -1,0 +1,18 @@
+#include "idle_ride.h"
+
+namespace ride_test
+{
+
+Runner::RunnerRoot& RideIdle(Thief::Bicycle& bicycle, PoliceFollower* pack)
+{
+    auto& root = ks::SceneObject::Create("Runner").AddComponent<Runner::RunnerRoot>();
+    root.policeFollower = pack;
+    root.runState =
+        Runner::StateControllerRef(&ks::SceneObject::Create("Ride").AddComponent<IdleController>());
+    auto enter = std::make_shared<Runner::RunnerRoot::EnterData>();
+    enter->Bicycle = &bicycle;
+    root.OnEntered(enter);
+    return root;
+}
+
+}  // namespace ride_test
