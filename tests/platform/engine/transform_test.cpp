@@ -4,18 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "support/engine_fixture.h"
+#include "support/expect_near.h"
 
 namespace ks
 {
 namespace
 {
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
-}
+using ks::testing::ExpectNear;
 
 class TransformTest : public ks::testing::EngineFixture
 {
