@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include "support/file_text.h"
 
 namespace ks
 {
@@ -12,13 +11,7 @@ namespace
 {
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using ks::testing::ReadAll;
 
 TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNoTemporary)
 {

@@ -7,10 +7,10 @@
 
 #include <fstream>
 #include <random>
-#include <sstream>
 
 #include "platform/debug_log.h"
 #include "platform/storage/atomic_file.h"
+#include "support/file_text.h"
 
 namespace ks
 {
@@ -18,13 +18,7 @@ namespace
 {
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using ks::testing::ReadAll;
 
 void WriteAll(const fs::path& path, std::string_view text)
 {
