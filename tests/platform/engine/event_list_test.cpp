@@ -3,30 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/resources.h"
+#include "platform/engine/scene_data_fixture.h"
 #include "platform/engine/scene_file.h"
 #include "platform/engine/scene_test_components.h"
-#include "support/asset_folder.h"
-#include "support/engine_fixture.h"
 
 namespace ks::testing
 {
 namespace
 {
 
-class EventListTest : public EngineFixture
+class EventListTest : public SceneDataFixture
 {
 protected:
-    void SetUp() override
-    {
-        Journal().clear();
-        Resources::SetRoot(assets.Path());
-    }
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        Resources::SetRoot({});
-    }
-
     // Builds a scene from text; returns the error, empty on success.
     std::string Build(const std::string& text)
     {
@@ -40,8 +28,6 @@ protected:
     }
 
     Probe& ProbeOf(const char* name) { return *FindObject(name)->GetComponent<Probe>(); }
-
-    AssetFolder assets;
 };
 
 std::string ButtonScene(const std::string& calls)

@@ -3,29 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/resources.h"
+#include "platform/engine/scene_data_fixture.h"
 #include "platform/engine/scene_test_components.h"
-#include "support/asset_folder.h"
-#include "support/engine_fixture.h"
 
 namespace ks::testing
 {
 namespace
 {
 
-class InstantiateTest : public EngineFixture
+class InstantiateTest : public SceneDataFixture
 {
 protected:
-    void SetUp() override
-    {
-        Journal().clear();
-        Resources::SetRoot(assets.Path());
-    }
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        Resources::SetRoot({});
-    }
-
     Template LoadTemplate(const char* path)
     {
         std::string error;
@@ -33,8 +21,6 @@ protected:
         EXPECT_TRUE(loaded) << error;
         return loaded;
     }
-
-    AssetFolder assets;
 };
 
 constexpr const char* GUARD = R"({"name": "Guard", "position": [0, 0, 7],

@@ -3,28 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/resources.h"
+#include "platform/engine/scene_data_fixture.h"
 #include "platform/engine/scene_test_components.h"
-#include "support/asset_folder.h"
-#include "support/engine_fixture.h"
 
 namespace ks::testing
 {
 namespace
 {
 
-class SceneFileTest : public EngineFixture
+class SceneFileTest : public SceneDataFixture
 {
 protected:
     void SetUp() override
     {
-        Journal().clear();
-        Resources::SetRoot(assets.Path());
+        SceneDataFixture::SetUp();
         SceneFiles::Install(engine.Scenes());
-    }
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        Resources::SetRoot({});
     }
 
     // Loads and steps until the load is done (the frame after it is asked).
@@ -35,8 +28,6 @@ protected:
         EXPECT_TRUE(load.IsDone());
         return load;
     }
-
-    AssetFolder assets;
 };
 
 constexpr const char* STREET = R"({"objects": [

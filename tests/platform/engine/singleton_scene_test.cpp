@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/resources.h"
+#include "platform/engine/scene_data_fixture.h"
 #include "platform/engine/scene_file.h"
 #include "platform/engine/scene_test_components.h"
-#include "support/asset_folder.h"
-#include "support/engine_fixture.h"
 
 namespace ks::testing
 {
@@ -34,20 +33,14 @@ protected:
 const ComponentType<Root> ROOT_COMPONENT("SingletonRoot");
 const ComponentType<EarlyReader> EARLY_READER_COMPONENT("EarlyReader");
 
-class SceneSingletonTest : public EngineFixture
+class SceneSingletonTest : public SceneDataFixture
 {
 protected:
     void SetUp() override
     {
-        Journal().clear();
+        SceneDataFixture::SetUp();
         Root::Clear();
-        Resources::SetRoot(assets.Path());
         SceneFiles::Install(engine.Scenes());
-    }
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        Resources::SetRoot({});
     }
 
     Scene* Load(const std::string& path)
@@ -57,8 +50,6 @@ protected:
         EXPECT_TRUE(load.Succeeded()) << load.Error();
         return load.GetScene();
     }
-
-    AssetFolder assets;
 };
 
 TEST_F(SceneSingletonTest, ReadBeforeItsOwnAwakeFindsItAndItsAwakeChangesNothing)

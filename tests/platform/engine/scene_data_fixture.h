@@ -1,0 +1,39 @@
+// A fresh engine whose resources are a throwaway assets folder, for the
+// tests that build scenes and templates from files written in code. The
+// journal of the scene-data test components starts empty; the resources
+// point at nothing again when the test ends.
+//
+//     class TemplateTest : public ks::testing::SceneDataFixture {};
+//     TEST_F(TemplateTest, Loads)
+//     {
+//         assets.Write("templates/Guard.template", R"({"name": "Guard"})");
+//         ...
+//     }
+#pragma once
+
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_test_components.h"
+#include "support/asset_folder.h"
+#include "support/engine_fixture.h"
+
+namespace ks::testing
+{
+
+class SceneDataFixture : public EngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        Journal().clear();
+        Resources::SetRoot(assets.Path());
+    }
+    void TearDown() override
+    {
+        EngineFixture::TearDown();
+        Resources::SetRoot({});
+    }
+
+    AssetFolder assets;
+};
+
+}  // namespace ks::testing
