@@ -20,25 +20,16 @@ namespace ks
 void JsonTraits<Runner::StateControllerRef>::Read(const Json& json, Runner::StateControllerRef& out,
                                                   ReadScope& scope)
 {
-    if (json.is_null())
+    SceneObject* object = ReadObjectReference(json, scope);
+    if (object == nullptr)
     {
         out = Runner::StateControllerRef();
         return;
     }
-    if (!json.is_string())
-    {
-        scope.Expected("the path of an object in this file", json);
-    }
-    if (scope.references == nullptr)
-    {
-        scope.Fail("refers to a scene object, which only scenes and templates can");
-    }
-    const auto& path = json.get_ref<const std::string&>();
-    SceneObject& object = scope.references->ResolveObject(path, scope);
-    auto* controller = object.GetComponent<Morvane::StateMachine::IStateController>();
+    auto* controller = object->GetComponent<Morvane::StateMachine::IStateController>();
     if (controller == nullptr)
     {
-        scope.Fail("object \"" + path + "\" has no state controller");
+        scope.Fail("object \"" + json.get_ref<const std::string&>() + "\" has no state controller");
     }
     out = Runner::StateControllerRef(dynamic_cast<Component*>(controller));
 }

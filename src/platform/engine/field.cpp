@@ -20,6 +20,23 @@ std::string ShowLimit(double value)
 
 }  // namespace
 
+SceneObject* ReadObjectReference(const Json& json, ReadScope& scope)
+{
+    if (json.is_null())
+    {
+        return nullptr;
+    }
+    if (!json.is_string())
+    {
+        scope.Expected("the path of an object in this file", json);
+    }
+    if (scope.references == nullptr)
+    {
+        scope.Fail("refers to a scene object, which only scenes and templates can");
+    }
+    return &scope.references->ResolveObject(json.get_ref<const std::string&>(), scope);
+}
+
 std::string DescribeLimits(const FieldLimits& limits)
 {
     const bool low = std::isfinite(limits.min);

@@ -83,6 +83,13 @@ public:
     virtual SceneObject& ResolveObject(std::string_view path, ReadScope& scope) = 0;
 };
 
+// The object a reference field names by its path, or null for a null value.
+// Fails at the scope for anything but a path, outside scenes and templates,
+// or where the file has no such object. Ref<T> reads through it, and so do
+// the game's own reference types, so every reference is authored and
+// checked alike.
+SceneObject* ReadObjectReference(const Json& json, ReadScope& scope);
+
 // The registered name of a component type ("Policeman"), or a plain
 // description when it has none (an interface such as a hideable).
 std::string ComponentTypeName(std::type_index type);
@@ -205,21 +212,13 @@ struct CopyTraits<T>
 template <class T>
 void JsonTraits<Ref<T>>::Read(const Json& json, Ref<T>& out, ReadScope& scope)
 {
-    if (json.is_null())
+    SceneObject* found = ReadObjectReference(json, scope);
+    if (found == nullptr)
     {
         out = Ref<T>();
         return;
     }
-    if (!json.is_string())
-    {
-        scope.Expected("the path of an object in this file", json);
-    }
-    if (scope.references == nullptr)
-    {
-        scope.Fail("refers to a scene object, which only scenes and templates can");
-    }
-    const auto& path = json.get_ref<const std::string&>();
-    SceneObject& object = scope.references->ResolveObject(path, scope);
+    SceneObject& object = *found;
     if constexpr (std::is_same_v<T, SceneObject>)
     {
         out = Ref<T>(&object);
@@ -233,7 +232,8 @@ void JsonTraits<Ref<T>>::Read(const Json& json, Ref<T>& out, ReadScope& scope)
         T* component = object.GetComponent<T>();
         if (component == nullptr)
         {
-            scope.Fail("object \"" + path + "\" has no " + ComponentTypeName(typeid(T)));
+            scope.Fail("object \"" + json.get_ref<const std::string&>() + "\" has no " +
+                       ComponentTypeName(typeid(T)));
         }
         out = Ref<T>(component);
     }

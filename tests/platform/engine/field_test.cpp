@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/scene_object.h"
+
 namespace ks
 {
 namespace
@@ -110,6 +112,29 @@ TEST(Fields, FaultsNameTheNestedField)
     {
         Rider rider;
         EXPECT_EQ(Fault(rider, c.json), c.expected) << c.json;
+    }
+}
+
+// Object references are paths within a scene or template file; a settings
+// asset has no objects to name, so only null is read there.
+TEST(Fields, AnObjectReferenceOutsideAScenesFileIsOnlyNull)
+{
+    struct Case
+    {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"("Cop")",
+         "rider.asset: asset Rider: refers to a scene object, which only scenes and templates "
+         "can"},
+        {"3", "rider.asset: asset Rider: expected the path of an object in this file, got 3"},
+        {"null", "no fault"},
+    };
+    for (const Case& c : cases)
+    {
+        Ref<SceneObject> target;
+        EXPECT_EQ(Fault(target, c.json), c.expected) << c.json;
     }
 }
 

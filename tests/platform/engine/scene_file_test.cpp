@@ -169,6 +169,10 @@ TEST_F(SceneFileTest, BrokenFilesFailWithOneMessageAndLeaveNothingLoaded)
          R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"team": ["A", "A/Gone"]}}]}]})",
          "assets/scenes/Broken.scene: object \"A\": component Probe: field \"team[1]\": no object "
          "\"A/Gone\" in this file"},
+        {"reference that is not a path",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"partner": 3}}]}]})",
+         "assets/scenes/Broken.scene: object \"A\": component Probe: field \"partner\": expected "
+         "the path of an object in this file, got 3"},
         {"reference without the component",
          R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"partner": "B"}}]},
                          {"name": "B", "components": [{"type": "Marker"}]}]})",
