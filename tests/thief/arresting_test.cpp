@@ -9,6 +9,7 @@
 #include "game/shell_fixture.h"
 #include "platform/engine/transform.h"
 #include "platform/math/rotation.h"
+#include "stage_scene.h"
 #include "thief/thief_stage_root.h"
 
 namespace
@@ -21,19 +22,12 @@ using Thief::ThiefStageRoot;
 // runs at 10 units a second once he has caught him. The arrest camera is
 // off; its group holds three stale members; the scuffle cloud floats at
 // height 0.4.
-constexpr const char* THIEF_SCENE = R"({"objects": [
-  {"name": "Stage", "components": [{"type": "ThiefStageRoot", "fields": {
-     "playerFollower": "Camera Rig", "controller": "Controller", "gameState": "Stage/Game",
-     "runAwayState": "Stage/Run Away", "arrestingState": "Stage/Arresting"}}],
-   "children": [
-     {"name": "Game", "components": [{"type": "ThiefGame", "fields": {
-        "stealingState": "Stage/Stealing", "nearHighLevelBicycleState": "Stage/Notice"}}]},
-     {"name": "Stealing", "components": [{"type": "Stealing"}]},
-     {"name": "Notice", "components": [{"type": "NearHighLevelBicycle"}]},
-     {"name": "Run Away", "components": [{"type": "RunAway"}]},
-     {"name": "Arresting", "components": [{"type": "Arresting", "fields": {
+const std::string THIEF_SCENE =
+    R"({"objects": [)" +
+    thief_testing::StageObject(R"({"type": "RunAway"})", R"({"type": "Arresting", "fields": {
         "arrestingCamera": "Arrest Camera", "fightingVfx": "Scuffle",
-        "targetGroup": "Arrest Group"}}]}]},
+        "targetGroup": "Arrest Group"}})") +
+    R"(,
   {"name": "Camera Rig", "components": [{"type": "PlayerFollower"}]},
   {"name": "Arrest Camera", "active": false},
   {"name": "Arrest Group", "components": [{"type": "CameraTargetGroup", "fields": {"targets": [

@@ -17,6 +17,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/transform.h"
 #include "platform/math/rotation.h"
+#include "stage_scene.h"
 #include "thief/thief_stage_root.h"
 
 namespace
@@ -80,18 +81,11 @@ std::string ThiefScene(float copDistance, bool routeOnTheBicycle,
         "waypoints": )" + waypoints +
                              R"(, "duration": 10, "speedBased": true,
         "ease": "Linear", "autoPlay": false}})";
-    return R"({"objects": [
-  {"name": "Stage", "components": [{"type": "ThiefStageRoot", "fields": {
-     "playerFollower": "Camera Rig", "controller": "Controller", "gameState": "Stage/Game",
-     "runAwayState": "Stage/Run Away", "arrestingState": "Stage/Arresting"}}],
-   "children": [
-     {"name": "Game", "components": [{"type": "ThiefGame", "fields": {
-        "stealingState": "Stage/Stealing", "nearHighLevelBicycleState": "Stage/Notice"}}]},
-     {"name": "Stealing", "components": [{"type": "Stealing"}]},
-     {"name": "Notice", "components": [{"type": "NearHighLevelBicycle"}]},
-     {"name": "Run Away", "components": [{"type": "RunAway", "fields": {
-        "runnerCamera": "Runner Camera", "putToBicycleVfx": "Mount Puff"}}]},
-     {"name": "Arresting", "components": [{"type": "Arresting"}]}]},
+    return R"({"objects": [)" +
+           thief_testing::StageObject(R"({"type": "RunAway", "fields": {
+        "runnerCamera": "Runner Camera", "putToBicycleVfx": "Mount Puff"}})",
+                                      R"({"type": "Arresting"})") +
+           R"(,
   {"name": "Camera Rig", "rotation": [30, 45, 0], "components": [{"type": "PlayerFollower"}]},
   {"name": "Runner Camera", "active": false},
   {"name": "Mount Puff", "position": [0, 5, 0], "components": [{"type": "ParticleEffect"}]},

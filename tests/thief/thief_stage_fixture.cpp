@@ -1,6 +1,7 @@
 #include "thief_stage_fixture.h"
 
 #include "platform/engine/component_registry.h"
+#include "stage_scene.h"
 
 namespace thief_testing
 {
@@ -22,17 +23,9 @@ constexpr const char* RUNNER_SCENE = R"({"objects": [
 ]})";
 
 // The cones start switched off: the search-and-steal controller turns them on.
-constexpr const char* THIEF_SCENE = R"({"objects": [
-  {"name": "Stage", "components": [{"type": "ThiefStageRoot", "fields": {
-     "playerFollower": "Camera Rig", "controller": "Controller", "gameState": "Stage/Game",
-     "runAwayState": "Stage/Run Away", "arrestingState": "Stage/Arresting"}}],
-   "children": [
-     {"name": "Game", "components": [{"type": "ThiefGame", "fields": {
-        "stealingState": "Stage/Stealing", "nearHighLevelBicycleState": "Stage/Notice"}}]},
-     {"name": "Stealing", "components": [{"type": "Stealing"}]},
-     {"name": "Notice", "components": [{"type": "NearHighLevelBicycle"}]},
-     {"name": "Run Away", "components": [{"type": "StandInState"}]},
-     {"name": "Arresting", "components": [{"type": "StandInState"}]}]},
+const std::string THIEF_SCENE =
+    R"({"objects": [)" + StageObject(R"({"type": "StandInState"})", R"({"type": "StandInState"})") +
+    R"(,
   {"name": "Camera Rig", "components": [{"type": "PlayerFollower"}]},
   {"name": "Controller", "components": [{"type": "PlayerController"}]},
   {"name": "Thief", "components": [{"type": "ThiefPlayer"}],
