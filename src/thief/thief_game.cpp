@@ -25,6 +25,29 @@ IStateController* ControllerOf(const ks::Ref<ks::Component>& slot)
     return dynamic_cast<IStateController*>(slot.Get());
 }
 
+// Drops the handler the game holds on list and, when listening, adds a new
+// one that calls on. The handler reaches the game through a weak reference:
+// the hub outlives the scene, and a raise after the game is gone does
+// nothing.
+template <class Args>
+void Listen(EventList<Args>& list, typename EventList<Args>::HandlerId& handler, bool listen,
+            ThiefGame& game, void (ThiefGame::*on)(ks::Trackable*, const Args&))
+{
+    list.Remove(handler);
+    handler = 0;
+    if (listen)
+    {
+        handler = list.Add(
+            [self = ks::Ref<ThiefGame>(game), on](ks::Trackable* sender, const Args& e)
+            {
+                if (self)
+                {
+                    (*self.*on)(sender, e);
+                }
+            });
+    }
+}
+
 }  // namespace
 
 void ThiefGame::OnEntered(std::shared_ptr<EnterDataBase>)
@@ -131,67 +154,23 @@ bool ThiefGame::IsAboveCharacterLevel() const
 
 void ThiefGame::ListenForEntries(bool listen)
 {
-    auto& list = Events::Instance().TriggerEntered;
-    list.Remove(enteredHandler);
-    enteredHandler = 0;
-    if (listen)
-    {
-        enteredHandler = list.Add(
-            [self = ks::Ref<ThiefGame>(this)](ks::Trackable* sender, const TriggerEventArgs& e)
-            {
-                if (self)
-                {
-                    self->OnTransformEnteredInTrigger(sender, e);
-                }
-            });
-    }
+    Listen(Events::Instance().TriggerEntered, enteredHandler, listen, *this,
+           &ThiefGame::OnTransformEnteredInTrigger);
 }
 
 void ThiefGame::ListenForExits(bool listen)
 {
-    auto& list = Events::Instance().TriggerExited;
-    list.Remove(exitedHandler);
-    exitedHandler = 0;
-    if (listen)
-    {
-        exitedHandler = list.Add(
-            [self = ks::Ref<ThiefGame>(this)](ks::Trackable* sender, const TriggerEventArgs& e)
-            {
-                if (self)
-                {
-                    self->OnTransformExitOutOfTrigger(sender, e);
-                }
-            });
-    }
+    Listen(Events::Instance().TriggerExited, exitedHandler, listen, *this,
+           &ThiefGame::OnTransformExitOutOfTrigger);
 }
 
 void ThiefGame::ListenForCatches(bool listen)
 {
     Events& events = Events::Instance();
-    events.StartCatch.Remove(startCatchHandler);
-    events.LeaveCatchZone.Remove(leaveCatchHandler);
-    startCatchHandler = 0;
-    leaveCatchHandler = 0;
-    if (listen)
-    {
-        const ks::Ref<ThiefGame> self(this);
-        startCatchHandler = events.StartCatch.Add(
-            [self](ks::Trackable* sender, const CatchEventArgs& e)
-            {
-                if (self)
-                {
-                    self->OnPolicemanStartCatching(sender, e);
-                }
-            });
-        leaveCatchHandler = events.LeaveCatchZone.Add(
-            [self](ks::Trackable* sender, const CatchEventArgs& e)
-            {
-                if (self)
-                {
-                    self->OnPolicemanStopCatching(sender, e);
-                }
-            });
-    }
+    Listen(events.StartCatch, startCatchHandler, listen, *this,
+           &ThiefGame::OnPolicemanStartCatching);
+    Listen(events.LeaveCatchZone, leaveCatchHandler, listen, *this,
+           &ThiefGame::OnPolicemanStopCatching);
 }
 
 bool ThiefGame::IsThief(ks::Trackable* sender) const
