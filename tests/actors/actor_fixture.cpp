@@ -1,6 +1,7 @@
 #include "actor_fixture.h"
 
 #include "platform/animation/animator.h"
+#include "platform/engine/resources.h"
 
 namespace actors_testing
 {

@@ -5,7 +5,6 @@
 
 #include <string_view>
 
-#include "platform/engine/resources.h"
 #include "platform/engine/scene_object.h"
 #include "support/asset_folder.h"
 #include "support/engine_fixture.h"
@@ -29,11 +28,6 @@ protected:
     // turning 90 degrees per second; DeltaCurve 1 everywhere; the arrest
     // run 4 units per second.
     void SetUp() override;
-    void TearDown() override
-    {
-        ks::Resources::SetRoot({});
-        EngineFixture::TearDown();
-    }
 
     ks::testing::AssetFolder assets;
 };

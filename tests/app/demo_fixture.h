@@ -1,7 +1,5 @@
 // A shipped demo played headless: a fresh engine stepped through the input
-// system, with a script for the keys and the stick. The demo's loader points
-// the resources at the shipped assets; the fixture points them back at
-// nothing when the test ends.
+// system, with a script for the keys and the stick.
 //
 //     class RewardsDemoTest : public app_test::DemoFixture {};
 //     TEST_F(RewardsDemoTest, FliesTheLoot)
@@ -12,7 +10,6 @@
 //     }
 #pragma once
 
-#include "platform/engine/resources.h"
 #include "platform/input.h"
 #include "support/engine_fixture.h"
 
@@ -22,12 +19,6 @@ namespace app_test
 class DemoFixture : public ks::testing::EngineFixture
 {
 protected:
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        ks::Resources::SetRoot({});
-    }
-
     ks::InputSystem input;
     ks::ScriptedInput script{input};
     ks::InputFrameStep step{engine, input, &script};

@@ -50,12 +50,6 @@ protected:
         ks::Resources::SetRoot(assets.Path());
         pack.policemanTemplate = Load("templates/Cop.template");
     }
-    void TearDown() override
-    {
-        ks::Resources::SetRoot({});
-        EngineFixture::TearDown();
-    }
-
     static ks::Template Load(const char* path)
     {
         std::string error;

@@ -34,12 +34,6 @@ void TrapFixture::SetUp()
     ks::Resources::SetRoot(assets.Path());
 }
 
-void TrapFixture::TearDown()
-{
-    ks::Resources::SetRoot({});
-    EngineFixture::TearDown();
-}
-
 ks::SceneObject& TrapFixture::Make(std::string_view path)
 {
     std::string error;

@@ -27,7 +27,6 @@ protected:
     // Blinks 3 of 0.1 s to red; a jump 6 long, 2 high, 1 s; a 0.5 s turn;
     // a 0.3 s shake.
     void SetUp() override;
-    void TearDown() override;
 
     // The root of a fresh copy of the template at path (inside the assets
     // folder); fails the test when it does not build.

@@ -46,12 +46,6 @@ protected:
         ASSERT_NE(made, nullptr);
         coin = made->GetComponent<Coin>();
     }
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        ks::Resources::SetRoot({});
-    }
-
     ks::testing::AssetFolder assets;
     Coin* coin = nullptr;
 };

@@ -64,12 +64,6 @@ protected:
         Frames(1);
     }
 
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        ks::Resources::SetRoot({});
-    }
-
     static Runner::RunnerSettings& Settings() { return GameSettings::Instance().RunnerSettings; }
 
     ks::Transform& Bike() const { return bicycle->GetTransform(); }

@@ -66,12 +66,6 @@ protected:
         Frames(1);
     }
 
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        ks::Resources::SetRoot({});
-    }
-
     std::shared_ptr<Runner::MoveInCar::EnterData> Data()
     {
         auto data = std::make_shared<Runner::MoveInCar::EnterData>();

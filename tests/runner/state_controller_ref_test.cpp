@@ -52,12 +52,6 @@ class StateControllerRefTest : public ks::testing::EngineFixture
 {
 protected:
     void SetUp() override { ks::Resources::SetRoot(assets.Path()); }
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        ks::Resources::SetRoot({});
-    }
-
     // Builds the scene; returns the error, empty on success.
     std::string Build(const std::string& state)
     {

@@ -1,5 +1,6 @@
 // A fresh engine per test, stepped headless at the fixed step, with the debug
-// log captured so tests can assert the exact lines.
+// log captured so tests can assert the exact lines. A test may point the
+// resources at a folder of its own: they point at nothing again when it ends.
 //
 //     class WalkerTest : public ks::testing::EngineFixture {};
 //     TEST_F(WalkerTest, Walks)
@@ -16,6 +17,7 @@
 
 #include "platform/debug_log.h"
 #include "platform/engine.h"
+#include "platform/engine/resources.h"
 
 namespace ks::testing
 {
@@ -26,11 +28,13 @@ protected:
     void Frames(int count) { runner.Run(count); }
 
     // The engine goes in TearDown, before the test's own members, so that
-    // OnDestroy hooks of the teardown may still write into them.
+    // OnDestroy hooks of the teardown may still write into them; the loaded
+    // assets go after it, so those hooks may still read them.
     void TearDown() override
     {
         ownedRunner.reset();
         ownedEngine.reset();
+        Resources::SetRoot({});
     }
 
     LogCapture log;

@@ -40,12 +40,6 @@ protected:
                               ks::Resources::Load<UI::BouncersSettings>("Pop.asset", &error));
         ASSERT_TRUE(bouncer->settings) << error;
     }
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        ks::Resources::SetRoot({});
-    }
-
     ks::testing::AssetFolder assets;
     ks::RectTransform* rect = nullptr;
     Bouncer* bouncer = nullptr;

@@ -37,12 +37,6 @@ protected:
         Resources::SetRoot(assets.Path());
         SceneFiles::Install(engine.Scenes());
     }
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        Resources::SetRoot({});
-    }
-
     ks::testing::AssetFolder assets;
 };
 

@@ -1,7 +1,6 @@
 // A fresh engine whose resources are a throwaway assets folder, for the
 // tests that build scenes and templates from files written in code. The
-// journal of the scene-data test components starts empty; the resources
-// point at nothing again when the test ends.
+// journal of the scene-data test components starts empty.
 //
 //     class TemplateTest : public ks::testing::SceneDataFixture {};
 //     TEST_F(TemplateTest, Loads)
@@ -26,11 +25,6 @@ protected:
     {
         Journal().clear();
         Resources::SetRoot(assets.Path());
-    }
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        Resources::SetRoot({});
     }
 
     AssetFolder assets;
