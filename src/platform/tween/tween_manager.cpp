@@ -143,7 +143,8 @@ void TweenManager::Advance(float dt)
     }
 }
 
-int TweenManager::KillTweensOf(const void* target, bool complete)
+template <class Act>
+int TweenManager::ActOnTweensOf(const void* target, bool outsideSequences, Act act)
 {
     if (target == nullptr)
     {
@@ -154,33 +155,24 @@ int TweenManager::KillTweensOf(const void* target, bool complete)
     for (uint32_t index = 0; index < records.size(); ++index)
     {
         const Record& record = records[index];
-        if (record.inUse && !record.killed && record.target.id == target)
+        if (record.inUse && !record.killed && (!outsideSequences || record.parent == NONE) &&
+            record.target.id == target)
         {
-            Kill(index, complete);
+            act(index);
             ++count;
         }
     }
     return count;
 }
 
+int TweenManager::KillTweensOf(const void* target, bool complete)
+{
+    return ActOnTweensOf(target, false, [&](uint32_t index) { Kill(index, complete); });
+}
+
 int TweenManager::RestartTweensOf(const void* target, bool includeDelay)
 {
-    if (target == nullptr)
-    {
-        return 0;
-    }
-    Busy guard(*this);
-    int count = 0;
-    for (uint32_t index = 0; index < records.size(); ++index)
-    {
-        const Record& record = records[index];
-        if (record.inUse && !record.killed && record.parent == NONE && record.target.id == target)
-        {
-            Restart(index, includeDelay);
-            ++count;
-        }
-    }
-    return count;
+    return ActOnTweensOf(target, true, [&](uint32_t index) { Restart(index, includeDelay); });
 }
 
 std::size_t TweenManager::ActiveCount() const

@@ -132,6 +132,11 @@ private:
     void Kill(uint32_t index, bool complete);
     void Rewind(Record& record);
     void Restart(uint32_t index, bool includeDelay);
+    // Calls act with the index of every live tween of target (only those
+    // outside sequences when asked), each tested as the walk reaches it, so
+    // one that an earlier act ended is skipped; returns how many it called.
+    template <class Act>
+    int ActOnTweensOf(const void* target, bool outsideSequences, Act act);
     void Insert(uint32_t sequence, float time, Tween child);
 
     uint32_t slot = 0;

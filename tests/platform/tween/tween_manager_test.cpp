@@ -273,6 +273,21 @@ TEST_F(TweenManagerTest, KillAndRestartTweensOfOneTarget)
     EXPECT_TRUE(a.IsActive());
 }
 
+// A tween inside a sequence runs on the sequence's time: restarting it alone
+// is left to the sequence, but killing it is not.
+TEST_F(TweenManagerTest, RestartSkipsTweensInsideSequencesAndKillReachesThem)
+{
+    int mine = 0;
+    Sequence s = tweens.NewSequence();
+    s.Insert(0.0f, Move(10.0f, 1.0f, {&mine, {}}).SetEase(Ease::Linear));
+    tweens.Advance(0.5f);
+    EXPECT_EQ(tweens.RestartTweensOf(&mine), 0);
+    EXPECT_FLOAT_EQ(value, 5.0f);
+    EXPECT_EQ(tweens.KillTweensOf(&mine), 1);
+    tweens.Advance(0.25f);
+    EXPECT_FLOAT_EQ(value, 5.0f) << "the killed tween moves no further";
+}
+
 TEST_F(TweenManagerTest, HandlersMayCreateAndKillTweens)
 {
     Tween follower;
