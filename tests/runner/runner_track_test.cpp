@@ -7,48 +7,26 @@
 #include <glm/geometric.hpp>
 
 #include "game/game_root.h"
-#include "game/level_builder.h"
+#include "game/shipped_game_fixture.h"
 #include "hazards/police_follower.h"
-#include "platform/analytics.h"
-#include "platform/engine/development_run.h"
-#include "platform/engine/resources.h"
-#include "platform/engine/scene_file.h"
 #include "platform/input.h"
 #include "platform/rendering.h"
-#include "platform/storage/preference_store.h"
 #include "runner/run_state.h"
 #include "runner/runner_root.h"
-#include "support/asset_folder.h"
-#include "support/engine_fixture.h"
 
 namespace
 {
 
 constexpr int LONGEST_RIDE_FRAMES = 60 * 60;
 
-class RunnerTrackTest : public ks::testing::EngineFixture
+class RunnerTrackTest : public shell_test::ShippedGameFixture
 {
 protected:
     RunnerTrackTest()
     {
-        ks::PreferenceStore::SetCurrent(&store);
-        ks::ReportAnalytics::SetDataDirectory(dataDir.Path());
-        ks::ReportAnalytics::Initialize();
-        ks::SetDevelopmentRun(false);
-        LevelBuilder::ClearCurrentLevel();
         store.WriteText(GameRoot::SAVED_BICYCLE_KEY, "Red Bicycle");
         ks::Screen::SetSize({540, 960});
-        ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
-        ks::SceneFiles::Install(engine.Scenes());
         engine.Scenes().LoadSceneAsync("Loading");
-    }
-    ~RunnerTrackTest() override
-    {
-        ks::Resources::SetRoot({});
-        ks::ReportAnalytics::SetDataDirectory({});
-        ks::EventAnalytics::Shutdown();
-        LevelBuilder::ClearCurrentLevel();
-        ks::PreferenceStore::SetCurrent(nullptr);
     }
 
     static GameRoot::States GameState()
@@ -78,8 +56,6 @@ protected:
         return Runner::RunnerRoot::Instance().Bicycle()->GetTransform().Position();
     }
 
-    ks::testing::AssetFolder dataDir;
-    ks::PreferenceStore store;
     ks::InputSystem input;
     ks::ScriptedInput script{input};
     ks::InputFrameStep step{engine, input, &script};

@@ -8,18 +8,11 @@
 #include "actors/policeman.h"
 #include "game/game_root.h"
 #include "game/game_settings.h"
-#include "game/level_builder.h"
 #include "game/runner_stage.h"
 #include "game/shell_fixture.h"
+#include "game/shipped_game_fixture.h"
 #include "game/stage_finder.h"
-#include "platform/analytics.h"
-#include "platform/engine/development_run.h"
-#include "platform/engine/resources.h"
-#include "platform/engine/scene_file.h"
 #include "platform/input.h"
-#include "platform/storage/preference_store.h"
-#include "support/asset_folder.h"
-#include "support/engine_fixture.h"
 #include "thief/cop_trigger_catcher.h"
 #include "thief/thief_game.h"
 #include "thief/thief_stage_root.h"
@@ -29,28 +22,9 @@ namespace
 
 using Thief::GameStates;
 
-class ThiefLevelTest : public ks::testing::EngineFixture
+class ThiefLevelTest : public shell_test::ShippedGameFixture
 {
 protected:
-    ThiefLevelTest()
-    {
-        ks::PreferenceStore::SetCurrent(&store);
-        ks::ReportAnalytics::SetDataDirectory(dataDir.Path());
-        ks::ReportAnalytics::Initialize();
-        ks::SetDevelopmentRun(false);
-        LevelBuilder::ClearCurrentLevel();
-        ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
-        ks::SceneFiles::Install(engine.Scenes());
-    }
-    ~ThiefLevelTest() override
-    {
-        ks::Resources::SetRoot({});
-        ks::ReportAnalytics::SetDataDirectory({});
-        ks::EventAnalytics::Shutdown();
-        LevelBuilder::ClearCurrentLevel();
-        ks::PreferenceStore::SetCurrent(nullptr);
-    }
-
     // Loads "Loading" and runs until the level's scenes are in. A level
     // without a runner stage of its own gets the stand-in, so that the
     // thief stage can be played to its end.
@@ -76,8 +50,6 @@ protected:
         return done();
     }
 
-    ks::PreferenceStore store;
-    ks::testing::AssetFolder dataDir;
     ks::InputSystem input;
     ks::ScriptedInput script{input};
     ks::InputFrameStep inputStep{engine, input, &script};

@@ -1,0 +1,32 @@
+#include "shipped_game_fixture.h"
+
+#include "game/level_builder.h"
+#include "platform/analytics.h"
+#include "platform/engine/development_run.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_file.h"
+
+namespace shell_test
+{
+
+ShippedGameFixture::ShippedGameFixture()
+{
+    ks::PreferenceStore::SetCurrent(&store);
+    ks::ReportAnalytics::SetDataDirectory(dataDir.Path());
+    ks::ReportAnalytics::Initialize();
+    ks::SetDevelopmentRun(false);
+    LevelBuilder::ClearCurrentLevel();
+    ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
+    ks::SceneFiles::Install(engine.Scenes());
+}
+
+ShippedGameFixture::~ShippedGameFixture()
+{
+    ks::Resources::SetRoot({});
+    ks::ReportAnalytics::SetDataDirectory({});
+    ks::EventAnalytics::Shutdown();
+    LevelBuilder::ClearCurrentLevel();
+    ks::PreferenceStore::SetCurrent(nullptr);
+}
+
+}  // namespace shell_test

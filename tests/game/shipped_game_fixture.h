@@ -1,0 +1,31 @@
+// The shipped game under test: the real assets and scene files, a
+// memory-only preference store (fresh progress unless a test writes some),
+// analytics written into a throwaway data folder, no development run and no
+// level chosen yet. All of it is set back when the test ends.
+//
+//     class LevelOneTest : public shell_test::ShippedGameFixture {};
+//     TEST_F(LevelOneTest, Loads)
+//     {
+//         engine.Scenes().LoadSceneAsync("Loading");
+//         Frames(3);
+//     }
+#pragma once
+
+#include "platform/storage/preference_store.h"
+#include "support/asset_folder.h"
+#include "support/engine_fixture.h"
+
+namespace shell_test
+{
+
+class ShippedGameFixture : public ks::testing::EngineFixture
+{
+protected:
+    ShippedGameFixture();
+    ~ShippedGameFixture() override;
+
+    ks::PreferenceStore store;
+    ks::testing::AssetFolder dataDir;
+};
+
+}  // namespace shell_test
