@@ -36,6 +36,11 @@ void Describe(ks::Fields<FakeThiefStage>& f)
     f.Field("bicycles", &FakeThiefStage::bicycles);
 }
 
+void Describe(ks::Fields<FakeRunnerStage>& f)
+{
+    f.Field("pack", &FakeRunnerStage::pack);
+}
+
 namespace
 {
 const ks::ComponentType<FakePoliceChase> FAKE_POLICE_CHASE("FakePoliceChase");

@@ -61,8 +61,10 @@ class FakeRunnerStage : public ks::Component, public RunnerStage
 public:
     void OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> data) override;
     std::shared_ptr<Morvane::StateMachine::ExitDataBase> OnExited() override { return nullptr; }
-    PoliceChase* PoliceFollower() override { return nullptr; }
+    PoliceChase* PoliceFollower() override { return pack.Get(); }
 
+    // The pack the getaway hands its police to; none unless a scene sets it.
+    ks::Ref<FakePoliceChase> pack;
     std::shared_ptr<EnterData> enterData;
     int entered = 0;
 };

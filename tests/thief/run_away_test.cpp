@@ -14,7 +14,6 @@
 #include "game/game_root.h"
 #include "game/shell_fixture.h"
 #include "platform/animation/animator.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/transform.h"
 #include "platform/math/rotation.h"
 #include "stage_scene.h"
@@ -28,43 +27,10 @@ using Thief::ThiefStageRoot;
 
 // The runner stage as the getaway meets it: it records its entries and the
 // policemen its pack gains.
-class ChaseCounter : public PoliceChase
-{
-public:
-    void AddPolice() override { ++added; }
-    int added = 0;
-};
-
-class RunnerStandIn : public ks::Component, public RunnerStage
-{
-public:
-    void OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> data) override
-    {
-        enterData = std::dynamic_pointer_cast<EnterData>(data);
-        ++entered;
-    }
-    std::shared_ptr<Morvane::StateMachine::ExitDataBase> OnExited() override { return nullptr; }
-    PoliceChase* PoliceFollower() override { return pack.Get(); }
-
-    ks::Ref<ChaseCounter> pack;
-    std::shared_ptr<EnterData> enterData;
-    int entered = 0;
-};
-
-void Describe(ks::Fields<ChaseCounter>&)
-{
-}
-void Describe(ks::Fields<RunnerStandIn>& f)
-{
-    f.Field("pack", &RunnerStandIn::pack);
-}
-const ks::ComponentType<ChaseCounter> CHASE_COUNTER("RunAwayTestChaseCounter");
-const ks::ComponentType<RunnerStandIn> RUNNER_STAND_IN("RunAwayTestRunnerStage");
-
 constexpr const char* RUNNER_SCENE = R"({"objects": [
   {"name": "Runner Stage", "components": [
-     {"type": "RunAwayTestRunnerStage", "fields": {"pack": "Runner Stage"}},
-     {"type": "RunAwayTestChaseCounter"}]},
+     {"type": "FakeRunnerStage", "fields": {"pack": "Runner Stage"}},
+     {"type": "FakePoliceChase"}]},
   {"name": "Runner Start Point", "position": [0, 0, 80]}
 ]})";
 
@@ -152,7 +118,10 @@ protected:
     static ks::Transform& Object(const char* name) { return ks::FindObject(name)->GetTransform(); }
     static ThiefPlayer& Thief() { return *ks::FindFirstOfType<ThiefPlayer>(); }
     static ks::Transform& Bike() { return Object("Red"); }
-    static RunnerStandIn& Runner() { return *ks::FindFirstOfType<RunnerStandIn>(); }
+    static shell_test::FakeRunnerStage& Runner()
+    {
+        return *ks::FindFirstOfType<shell_test::FakeRunnerStage>();
+    }
     static bool CopRuns()
     {
         return ks::FindObject("Cop")->GetComponent<ks::Animator>()->GetBool(RunAway::RUN_PARAMETER);
