@@ -16,12 +16,6 @@ using Thief::Bicycle;
 class BicycleTest : public ks::testing::EngineFixture
 {
 protected:
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        ks::Resources::SetRoot({});
-    }
-
     Bicycle* Make(const std::string& path)
     {
         std::string error;

@@ -42,12 +42,6 @@ protected:
         controller->label = &notice->AddComponent<ks::Text>();
         controller->label->text = "YOU NEED LEVEL {0}";
     }
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        ks::Resources::SetRoot({});
-    }
-
     Bicycle& MakeBicycle(int level)
     {
         std::string error;

@@ -51,12 +51,6 @@ protected:
         // the frame's delta time is known.
         Frames(1);
     }
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        ks::Resources::SetRoot({});
-    }
-
     Bicycle* MakeBicycle(glm::vec3 position)
     {
         std::string error;
