@@ -10,6 +10,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/storage/preference_store.h"
 #include "rewards/exp_reward_collector.h"
+#include "support/root_canvas.h"
 
 namespace
 {
@@ -24,9 +25,7 @@ protected:
     void SetUp() override
     {
         ActorFixture::SetUp();
-        ks::SceneObject& canvas = ks::SceneObject::Create("Canvas");
-        canvas.AddComponent<ks::Canvas>();
-        canvas.AddComponent<ks::RectTransform>();
+        ks::SceneObject& canvas = ks::testing::CreateRootCanvas();
         ks::SceneObject& pad =
             ks::SceneObject::Create({.name = "Joystick", .parent = &canvas.GetTransform()});
         pad.AddComponent<ks::RectTransform>();

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/interface/canvas.h"
 #include "platform/interface/rect_transform.h"
 #include "support/engine_fixture.h"
+#include "support/root_canvas.h"
 
 namespace
 {
@@ -16,9 +16,7 @@ class BarPointerTest : public ks::testing::EngineFixture
 protected:
     BarPointerTest()
     {
-        SceneObject& canvas = SceneObject::Create("Canvas");
-        canvas.AddComponent<ks::Canvas>();
-        canvas.AddComponent<ks::RectTransform>();
+        SceneObject& canvas = ks::testing::CreateRootCanvas();
         SceneObject& track =
             SceneObject::Create({.name = "Track", .parent = &canvas.GetTransform()});
         track.AddComponent<ks::RectTransform>().sizeDelta = {300, 40};

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/resources.h"
-#include "platform/interface/canvas.h"
 #include "support/asset_folder.h"
 #include "support/engine_fixture.h"
+#include "support/root_canvas.h"
 
 namespace
 {
@@ -27,9 +27,7 @@ protected:
     {
         assets.Write("resources/Pop.asset", SETTINGS);
         ks::Resources::SetRoot(assets.Path());
-        SceneObject& canvas = SceneObject::Create("Canvas");
-        canvas.AddComponent<ks::Canvas>();
-        canvas.AddComponent<ks::RectTransform>();
+        SceneObject& canvas = ks::testing::CreateRootCanvas();
         SceneObject& element = SceneObject::Create(
             {.name = "Notice", .parent = &canvas.GetTransform(), .active = false});
         rect = &element.AddComponent<ks::RectTransform>();

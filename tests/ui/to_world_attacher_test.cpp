@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/interface/canvas.h"
 #include "platform/interface/rect_transform.h"
 #include "platform/screen_position.h"
 #include "support/engine_fixture.h"
+#include "support/root_canvas.h"
 
 namespace
 {
@@ -20,9 +20,7 @@ protected:
         SceneObject& eye = SceneObject::Create("Main Camera");
         eye.GetTransform().SetPosition({0, 2, -10});
         camera = &eye.AddComponent<ks::Camera>();
-        SceneObject& canvas = SceneObject::Create("Canvas");
-        canvas.AddComponent<ks::Canvas>();
-        canvas.AddComponent<ks::RectTransform>();
+        SceneObject& canvas = ks::testing::CreateRootCanvas();
         SceneObject& marker =
             SceneObject::Create({.name = "Marker", .parent = &canvas.GetTransform()});
         rect = &marker.AddComponent<ks::RectTransform>();

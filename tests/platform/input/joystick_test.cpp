@@ -8,6 +8,7 @@
 #include "platform/interface.h"
 #include "platform/rendering/screen.h"
 #include "support/engine_fixture.h"
+#include "support/root_canvas.h"
 
 namespace ks
 {
@@ -59,9 +60,7 @@ class JoystickTest : public testing::EngineFixture
 protected:
     JoystickTest()
     {
-        SceneObject& canvas = SceneObject::Create("Canvas");
-        canvas.AddComponent<Canvas>();
-        canvas.AddComponent<RectTransform>();
+        SceneObject& canvas = testing::CreateRootCanvas();
         SceneObject& pad =
             SceneObject::Create({.name = "Joystick", .parent = &canvas.GetTransform()});
         auto& area = pad.AddComponent<RectTransform>();

@@ -4,6 +4,7 @@
 
 #include "platform/interface.h"
 #include "support/engine_fixture.h"
+#include "support/root_canvas.h"
 
 namespace ks
 {
@@ -39,13 +40,7 @@ protected:
                                                     : std::get<UiText>(draw).color;
     }
 
-    SceneObject& canvas = []() -> SceneObject&
-    {
-        SceneObject& o = SceneObject::Create("Canvas");
-        o.AddComponent<Canvas>();
-        o.AddComponent<RectTransform>();
-        return o;
-    }();
+    SceneObject& canvas = testing::CreateRootCanvas();
     const glm::vec2 centre{270, 480};
 };
 

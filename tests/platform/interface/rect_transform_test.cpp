@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/interface/canvas.h"
 #include "support/engine_fixture.h"
+#include "support/root_canvas.h"
 
 namespace ks
 {
@@ -21,13 +21,7 @@ protected:
             .AddComponent<RectTransform>();
     }
 
-    SceneObject& canvas = []() -> SceneObject&
-    {
-        SceneObject& o = SceneObject::Create("Canvas");
-        o.AddComponent<Canvas>();
-        o.AddComponent<RectTransform>();
-        return o;
-    }();
+    SceneObject& canvas = testing::CreateRootCanvas();
 };
 
 TEST_F(RectTransformTest, PivotAndAnchoredPositionPlaceTheRectangle)
