@@ -8,7 +8,6 @@
 
 #include "platform/engine.h"
 #include "platform/engine/resources.h"
-#include "platform/interface/canvas.h"
 #include "platform/interface/image.h"
 #include "platform/interface/rect_transform.h"
 #include "platform/interface/text.h"
@@ -16,6 +15,7 @@
 #include "platform/screen_position.h"
 #include "rewards/reward_collector.h"
 #include "support/asset_folder.h"
+#include "support/root_canvas.h"
 
 namespace rewards_test
 {
@@ -38,9 +38,7 @@ struct RewardScene
         ks::SceneObject& eye = ks::SceneObject::Create("Main Camera");
         eye.GetTransform().SetPosition({0, 0, -10});
         camera = &eye.AddComponent<ks::Camera>();
-        ks::SceneObject& canvasObject = ks::SceneObject::Create("Canvas");
-        canvasObject.AddComponent<ks::Canvas>();
-        canvasObject.AddComponent<ks::RectTransform>();
+        ks::SceneObject& canvasObject = ks::testing::CreateRootCanvas();
         container =
             &ks::SceneObject::Create({.name = "Icons", .parent = &canvasObject.GetTransform()})
                  .AddComponent<ks::RectTransform>();
