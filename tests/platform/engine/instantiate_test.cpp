@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/resources.h"
 #include "platform/engine/scene_data_fixture.h"
 #include "platform/engine/scene_test_components.h"
 

@@ -10,8 +10,6 @@
 //     }
 #pragma once
 
-#include "platform/engine/resources.h"
-#include "platform/engine/scene_test_components.h"
 #include "support/asset_folder.h"
 #include "support/engine_fixture.h"
 
@@ -21,11 +19,7 @@ namespace ks::testing
 class SceneDataFixture : public EngineFixture
 {
 protected:
-    void SetUp() override
-    {
-        Journal().clear();
-        Resources::SetRoot(assets.Path());
-    }
+    void SetUp() override;
 
     AssetFolder assets;
 };
