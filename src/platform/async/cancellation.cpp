@@ -85,7 +85,7 @@ CancellationSource::~CancellationSource()
 
 void CancellationSource::Release() noexcept
 {
-    // Waits for the cancellation itself learn that it can no longer come.
+    // Whatever waits for this cancellation learns that it can no longer come.
     if (std::shared_ptr<detail::SignalState> released = std::move(state))
     {
         released->Abandon();
