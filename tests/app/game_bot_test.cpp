@@ -18,9 +18,7 @@
 #include "game/game_root.h"
 #include "game/level_builder.h"
 #include "game/player_data.h"
-#include "platform/analytics.h"
-#include "platform/engine/development_run.h"
-#include "platform/engine/resources.h"
+#include "game/shipped_game_fixture.h"
 #include "platform/engine/scene_file.h"
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -28,7 +26,6 @@
 #include "platform/storage/preference_store.h"
 #include "runner/run_state.h"
 #include "runner/runner_root.h"
-#include "support/asset_folder.h"
 #include "support/engine_fixture.h"
 #include "thief/bicycle.h"
 #include "thief/thief_game.h"
@@ -54,28 +51,10 @@ int StuckLines(const ks::LogCapture& log)
                                           { return line.text.starts_with(STUCK_LINE_START); }));
 }
 
-class GameBotTest : public ks::testing::EngineFixture
+class GameBotTest : public shell_test::ShippedGameFixture
 {
 protected:
-    GameBotTest()
-    {
-        ks::PreferenceStore::SetCurrent(&store);
-        ks::ReportAnalytics::SetDataDirectory(dataDir.Path());
-        ks::ReportAnalytics::Initialize();
-        ks::SetDevelopmentRun(false);
-        LevelBuilder::ClearCurrentLevel();
-        ks::Screen::SetSize({540, 960});
-        ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
-        ks::SceneFiles::Install(engine.Scenes());
-    }
-    ~GameBotTest() override
-    {
-        ks::Resources::SetRoot({});
-        ks::ReportAnalytics::SetDataDirectory({});
-        ks::EventAnalytics::Shutdown();
-        LevelBuilder::ClearCurrentLevel();
-        ks::PreferenceStore::SetCurrent(nullptr);
-    }
+    GameBotTest() { ks::Screen::SetSize({540, 960}); }
 
     static States GameState()
     {
@@ -118,8 +97,6 @@ protected:
         return std::find(visited.begin(), visited.end(), state) != visited.end();
     }
 
-    ks::testing::AssetFolder dataDir;
-    ks::PreferenceStore store;
     ks::InputSystem input;
     ks::InputFrameStep step{engine, input};
     app::GameBot bot{engine, input};
@@ -392,15 +369,9 @@ Trace PlayTraced(int frames, int checkpointEvery)
 {
     Trace trace;
     ks::LogCapture log;
-    ks::testing::AssetFolder dataDir;
-    ks::PreferenceStore store;
-    ks::PreferenceStore::SetCurrent(&store);
-    ks::ReportAnalytics::SetDataDirectory(dataDir.Path());
-    ks::ReportAnalytics::Initialize();
-    ks::SetDevelopmentRun(false);
-    LevelBuilder::ClearCurrentLevel();
+    shell_test::ShippedGameEnvironment environment;
+    const ks::PreferenceStore& store = environment.store;
     ks::Screen::SetSize({540, 960});
-    ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
     ks::InputSystem input;
     {
         ks::Engine engine;
@@ -423,11 +394,6 @@ Trace PlayTraced(int frames, int checkpointEvery)
             }
         }
     }
-    ks::Resources::SetRoot({});
-    ks::ReportAnalytics::SetDataDirectory({});
-    ks::EventAnalytics::Shutdown();
-    LevelBuilder::ClearCurrentLevel();
-    ks::PreferenceStore::SetCurrent(nullptr);
     trace.log = log.Lines();
     return trace;
 }

@@ -9,7 +9,7 @@
 namespace shell_test
 {
 
-ShippedGameFixture::ShippedGameFixture()
+ShippedGameEnvironment::ShippedGameEnvironment()
 {
     ks::PreferenceStore::SetCurrent(&store);
     ks::ReportAnalytics::SetDataDirectory(dataDir.Path());
@@ -17,16 +17,20 @@ ShippedGameFixture::ShippedGameFixture()
     ks::SetDevelopmentRun(false);
     LevelBuilder::ClearCurrentLevel();
     ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
-    ks::SceneFiles::Install(engine.Scenes());
 }
 
-ShippedGameFixture::~ShippedGameFixture()
+ShippedGameEnvironment::~ShippedGameEnvironment()
 {
     ks::Resources::SetRoot({});
     ks::ReportAnalytics::SetDataDirectory({});
     ks::EventAnalytics::Shutdown();
     LevelBuilder::ClearCurrentLevel();
     ks::PreferenceStore::SetCurrent(nullptr);
+}
+
+ShippedGameFixture::ShippedGameFixture()
+{
+    ks::SceneFiles::Install(engine.Scenes());
 }
 
 }  // namespace shell_test

@@ -18,14 +18,26 @@
 namespace shell_test
 {
 
-class ShippedGameFixture : public ks::testing::EngineFixture
+// The same set-up without an engine, for a test that builds engines of its
+// own (one per run); it must outlive them.
+class ShippedGameEnvironment
 {
-protected:
-    ShippedGameFixture();
-    ~ShippedGameFixture() override;
+public:
+    ShippedGameEnvironment();
+    ~ShippedGameEnvironment();
+    ShippedGameEnvironment(const ShippedGameEnvironment&) = delete;
+    ShippedGameEnvironment& operator=(const ShippedGameEnvironment&) = delete;
 
     ks::PreferenceStore store;
     ks::testing::AssetFolder dataDir;
+};
+
+// Bases are built in order and torn down in reverse: the environment is set
+// back before the engine goes.
+class ShippedGameFixture : public ks::testing::EngineFixture, protected ShippedGameEnvironment
+{
+protected:
+    ShippedGameFixture();
 };
 
 }  // namespace shell_test
