@@ -7,7 +7,7 @@
 #include <glm/gtc/constants.hpp>
 #include <memory>
 
-#include "app/test_scene.h"
+#include "app/demos/test_scene.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/engine.h"

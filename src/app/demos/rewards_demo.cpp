@@ -1,4 +1,4 @@
-#include "app/rewards_demo.h"
+#include "app/demos/rewards_demo.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "app/session/command_line.h"
 
 #include <charconv>
 #include <string_view>

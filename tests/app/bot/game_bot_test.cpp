@@ -1,7 +1,7 @@
 // The autoplay bot on the shipped game, headless from "Loading" with a
 // fresh progress store: it plays only through the pointer, so every outcome
 // here is the game's own answer to its touches.
-#include "app/game_bot.h"
+#include "app/bot/game_bot.h"
 
 #include <gtest/gtest.h>
 

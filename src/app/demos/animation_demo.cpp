@@ -1,4 +1,4 @@
-#include "app/animation_demo.h"
+#include "app/demos/animation_demo.h"
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>

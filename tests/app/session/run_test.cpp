@@ -1,4 +1,4 @@
-#include "app/run.h"
+#include "app/session/run.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
-#include "app/test_scene.h"
+#include "app/demos/test_scene.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "app/animation_demo.h"
+#include "app/demos/animation_demo.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/interface.h"

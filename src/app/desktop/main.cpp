@@ -1,10 +1,10 @@
 // kickstand: the game binary. Plays in a window by default; the flags serve
-// tools, tests and the autoplay bot (see app/command_line.cpp).
+// tools, tests and the autoplay bot (see app/session/command_line.cpp).
 #include <cstdio>
 #include <string>
 
-#include "app/command_line.h"
-#include "app/run.h"
+#include "app/session/command_line.h"
+#include "app/session/run.h"
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,4 @@
-#include "app/game_bot.h"
+#include "app/bot/game_bot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // headless with no window at all for logic runs.
 #pragma once
 
-#include "app/command_line.h"
+#include "app/session/command_line.h"
 
 namespace app
 {

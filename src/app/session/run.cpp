@@ -1,4 +1,4 @@
-#include "app/run.h"
+#include "app/session/run.h"
 
 #include <chrono>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/actors_demo.h"
-#include "app/game_bot.h"
-#include "app/rewards_demo.h"
-#include "app/test_scene.h"
+#include "app/demos/actors_demo.h"
+#include "app/bot/game_bot.h"
+#include "app/demos/rewards_demo.h"
+#include "app/demos/test_scene.h"
 #include "game/player_data.h"
 #include "platform/analytics.h"
 #include "platform/backends/gl/gl_renderer.h"

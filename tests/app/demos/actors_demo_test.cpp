@@ -1,4 +1,4 @@
-#include "app/actors_demo.h"
+#include "app/demos/actors_demo.h"
 
 #include <gtest/gtest.h>
 
