@@ -14,6 +14,7 @@ const char* const USAGE =
     "  --frames N         stop after N frames\n"
     "  --autoplay         let the bot play the game (or drive the demo)\n"
     "  --level N          start at level N\n"
+    "  --levels N         with --headless --autoplay: play N levels, one line each\n"
     "  --data-dir DIR     keep progress in DIR\n"
     "  --screenshot FILE  render offscreen and write the last frame to FILE (PNG)\n"
     "  --validate         load every asset and report every fault\n"
@@ -77,11 +78,13 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
         {
             options.dev = true;
         }
-        else if (arg == "--frames" || arg == "--level")
+        else if (arg == "--frames" || arg == "--level" || arg == "--levels")
         {
+            int& into = arg == "--frames"  ? options.frames
+                        : arg == "--level" ? options.level
+                                           : options.levels;
             const char* value = needValue();
-            if (value == nullptr ||
-                !ReadCount(arg, value, arg == "--frames" ? options.frames : options.level, error))
+            if (value == nullptr || !ReadCount(arg, value, into, error))
             {
                 return false;
             }
@@ -116,6 +119,12 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
             error = "unknown option " + std::string(arg);
             return false;
         }
+    }
+    if (options.levels >= 0 && (!options.headless || !options.autoplay || !options.demo.empty()))
+    {
+        error = "--levels has the bot play the game headless: it needs --headless and --autoplay "
+                "and no --demo";
+        return false;
     }
     return true;
 }

@@ -17,6 +17,7 @@ struct Options
     bool dev = false;
     int frames = -1;  // -1: until the player quits
     int level = -1;
+    int levels = -1;  // -1: play on; N: the bot plays N levels, then the run ends
     std::string dataDir;
     std::string screenshot;
     std::string demo;  // empty: the game; "rewards", "render" or "actors": that demo scene

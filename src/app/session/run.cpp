@@ -9,6 +9,7 @@
 
 #include "app/demos/actors_demo.h"
 #include "app/bot/game_bot.h"
+#include "app/bot/level_record.h"
 #include "app/demos/rewards_demo.h"
 #include "app/demos/test_scene.h"
 #include "game/player_data.h"
@@ -114,8 +115,60 @@ struct Session
     }
 };
 
+// One attempt of a level may take this long in game seconds before the bot
+// is taken to be stuck; the longest level is played in well under two
+// minutes.
+constexpr double ATTEMPT_LIMIT_SECONDS = 600.0;
+// Without an attempt under way (a level that would not load) this long.
+constexpr double IDLE_LIMIT_SECONDS = 30.0;
+
+// The bot plays options.levels level attempts, printing each as it ends and
+// the tally last. A level it cannot finish ends the run there, counted lost.
+int PlayLevels(const Options& options, ks::PreferenceStore& store)
+{
+    ks::NullRenderBackend backend;
+    Session session(options, backend, -1);
+    LevelRecord record;
+    std::size_t printed = 0;
+    double idleSince = 0.0;
+    int won = 0;
+    while (printed < static_cast<std::size_t>(options.levels))
+    {
+        session.engine.Step();
+        store.EndFrame();
+        record.Watch();
+        for (; printed < record.Finished().size(); ++printed)
+        {
+            const LevelRecord::Attempt& attempt = record.Finished()[printed];
+            won += attempt.Won() ? 1 : 0;
+            std::printf("%s\n", LevelRecord::Line(attempt).c_str());
+            std::fflush(stdout);
+        }
+        const double now = ks::Time::GameTime();
+        if (record.Current())
+        {
+            idleSince = now;
+        }
+        const bool stuck = record.CurrentSeconds() > ATTEMPT_LIMIT_SECONDS;
+        if (stuck || now - idleSince > IDLE_LIMIT_SECONDS)
+        {
+            const int level = record.Current() ? record.Current()->level
+                                               : PlayerData::Instance().CurrentLevel();
+            std::printf("level %d: not finished in %.0f s of play\n", level,
+                        stuck ? ATTEMPT_LIMIT_SECONDS : IDLE_LIMIT_SECONDS);
+            break;
+        }
+    }
+    std::printf("%s\n", LevelRecord::Summary(won, options.levels).c_str());
+    return won == options.levels ? 0 : 1;
+}
+
 int RunHeadless(const Options& options, ks::PreferenceStore& store)
 {
+    if (options.levels >= 0)
+    {
+        return PlayLevels(options, store);
+    }
     ks::NullRenderBackend backend;
     const int frames = options.frames >= 0 ? options.frames : 1;
     Session session(options, backend, frames);

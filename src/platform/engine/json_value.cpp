@@ -315,7 +315,10 @@ long long ReadInteger(const Json& json, long long min, long long max, ReadScope&
     else if (json.is_number_unsigned())
     {
         const auto value = json.get<unsigned long long>();
-        if (max >= 0 && value <= static_cast<unsigned long long>(max))
+        // nlohmann reads every non-negative whole number as unsigned, so the
+        // lower bound is tested here too.
+        if (max >= 0 && value <= static_cast<unsigned long long>(max) &&
+            (min <= 0 || value >= static_cast<unsigned long long>(min)))
         {
             return static_cast<long long>(value);
         }

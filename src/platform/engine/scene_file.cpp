@@ -1,5 +1,6 @@
 #include "platform/engine/scene_file.h"
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -32,8 +33,11 @@ public:
         scope.references = this;
     }
 
-    // Pass 1: an object with its components and children. path is the
-    // object's path in this file.
+    // Pass 1: one entry of a list of objects: an object or a template
+    // instance, or a row of copies of one when it repeats.
+    void CreateEntry(const Json& json, const BuildTarget& target, const std::string& parentPath);
+    // An object with its components and children. path is the object's
+    // path in this file.
     SceneObject& CreateObject(const Json& json, const BuildTarget& target,
                               const std::string& parentPath);
     // Pass 2: every field of every component made, templates' own first so
@@ -77,7 +81,20 @@ private:
     std::map<std::string, SceneObject*, std::less<>> paths;
     std::vector<Pending> pending;
     std::vector<std::unique_ptr<FileReader>> instances;
+    // The copies a repeated entry stands for; pending fields point into
+    // them, and a deque never moves what it holds.
+    std::deque<Json> repeated;
 };
+
+// How an entry repeats: "repeat": {"count": 12, "step": [0, 0, 10], "from": 1}.
+struct Repeat
+{
+    int count = 1;
+    glm::vec3 step{0.0f};
+    int from = 1;  // the number the first copy's name ends in
+};
+
+constexpr int REPEAT_COUNT_MAX = 1000;
 
 std::string Join(const std::string& parentPath, const std::string& name)
 {
@@ -154,6 +171,74 @@ void FileReader::Register(const std::string& path, SceneObject& object)
     }
 }
 
+Repeat ReadRepeat(const Json& json, ReadScope& scope)
+{
+    ReadScope::Field field(scope, "repeat");
+    const char* expected = "a repeat {\"count\", \"step\", \"from\"}";
+    CheckObjectKeys(json, {"count", "step", "from"}, expected, scope);
+    if (!json.contains("count") || !json.contains("step"))
+    {
+        scope.Expected(expected, json);
+    }
+    Repeat repeat;
+    {
+        ReadScope::Field count(scope, "count");
+        repeat.count = static_cast<int>(ReadInteger(json["count"], 1, REPEAT_COUNT_MAX, scope));
+    }
+    {
+        ReadScope::Field step(scope, "step");
+        ReadJson(json["step"], repeat.step, scope);
+    }
+    if (json.contains("from"))
+    {
+        ReadScope::Field from(scope, "from");
+        repeat.from = static_cast<int>(ReadInteger(json["from"], 0, 1000000, scope));
+    }
+    return repeat;
+}
+
+void FileReader::CreateEntry(const Json& json, const BuildTarget& target,
+                             const std::string& parentPath)
+{
+    if (!json.is_object() || !json.contains("repeat"))
+    {
+        CreateObject(json, target, parentPath);
+        return;
+    }
+    const bool instance = json.contains("template");
+    ReadScope::Object at(scope,
+                         Join(parentPath, AuthoredName(json, instance ? "(template instance)" : "Object")));
+    ReadScope::Owner none(scope, "");
+    const Repeat repeat = ReadRepeat(json["repeat"], scope);
+    if (!json.contains("name"))
+    {
+        ReadScope::Field field(scope, "repeat");
+        scope.Fail("a repeated object needs a name, which its copies are numbered after");
+    }
+    const std::string name = [&]
+    {
+        ReadScope::Field field(scope, "name");
+        return ReadString(json["name"], scope);
+    }();
+    glm::vec3 start{0.0f};
+    if (json.contains("position"))
+    {
+        ReadScope::Field field(scope, "position");
+        ReadJson(json["position"], start, scope);
+    }
+    // Copy i is the entry itself, named "NAME <from + i>" and moved on by
+    // i steps; everything else it says holds for every copy.
+    for (int i = 0; i < repeat.count; ++i)
+    {
+        Json& copy = repeated.emplace_back(json);
+        copy.erase("repeat");
+        copy["name"] = name + " " + std::to_string(repeat.from + i);
+        const glm::vec3 place = start + repeat.step * static_cast<float>(i);
+        copy["position"] = Json::array({place.x, place.y, place.z});
+        CreateObject(copy, target, parentPath);
+    }
+}
+
 SceneObject& FileReader::CreateObject(const Json& json, const BuildTarget& target,
                                       const std::string& parentPath)
 {
@@ -193,7 +278,7 @@ SceneObject& FileReader::CreateObject(const Json& json, const BuildTarget& targe
         for (std::size_t i = 0; i < children.size(); ++i)
         {
             ReadScope::Field item(scope, i);
-            CreateObject(children[i], inside, path);
+            CreateEntry(children[i], inside, path);
         }
     }
     return object;
@@ -473,7 +558,7 @@ bool SceneFiles::BuildScene(std::string_view path, const BuildTarget& target,
             for (std::size_t i = 0; i < objects.size(); ++i)
             {
                 ReadScope::Field item(reader.scope, i);
-                reader.CreateObject(objects[i], target, "");
+                reader.CreateEntry(objects[i], target, "");
             }
         }
         reader.ReadFields();

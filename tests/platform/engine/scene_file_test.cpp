@@ -139,6 +139,58 @@ TEST_F(SceneFileTest, TemplateInstancesWithOverridesAndPathsIntoThem)
     EXPECT_EQ(FindObject("Watcher")->GetComponent<Probe>()->partner.Get(), secondBody);
 }
 
+TEST_F(SceneFileTest, ARepeatedEntryIsARowOfNumberedCopiesAStepApart)
+{
+    // A row of plain objects, a row of template instances whose overrides
+    // hold for every copy, and a row inside a template's own children.
+    assets.Write("templates/Fence.template", R"({"name": "Fence",
+      "children": [{"name": "Post", "position": [0, 0.5, 0], "repeat": {"count": 3, "step": [2, 0, 0]},
+                    "components": [{"type": "Probe", "fields": {"count": 7}}]}]})");
+    assets.Write("scenes/Row.scene", R"({"objects": [
+      {"name": "Dash", "position": [0, 0.01, 10], "repeat": {"count": 4, "step": [0, 0, 10]},
+       "components": [{"type": "Marker"}]},
+      {"template": "templates/Fence.template", "name": "Fence", "position": {"x": -5},
+       "repeat": {"count": 2, "step": [0, 0, 6], "from": 3},
+       "overrides": [{"object": "Post 2", "component": "Probe", "fields": {"count": 8}}]},
+      {"name": "Watcher", "components": [{"type": "Probe", "fields": {"partner": "Fence 4/Post 3"}}]}
+    ]})");
+    const SceneLoad load = Load("scenes/Row.scene");
+    ASSERT_TRUE(load.Succeeded()) << load.Error();
+    Scene& scene = *load.GetScene();
+    ASSERT_EQ(scene.RootCount(), 7u);
+    const std::vector<std::string> names = {"Dash 1", "Dash 2", "Dash 3", "Dash 4",
+                                            "Fence 3", "Fence 4", "Watcher"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        EXPECT_EQ(scene.GetRootObjects()[i]->Name(), names[i]);
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        const SceneObject& dash = *scene.GetRootObjects()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(dash.GetTransform().Position(), glm::vec3(0, 0.01f, 10.0f + 10.0f * static_cast<float>(i)));
+        EXPECT_NE(dash.GetComponent<Marker>(), nullptr) << "every copy has the components";
+    }
+    for (std::size_t f = 0; f < 2; ++f)
+    {
+        Transform& fence = scene.GetRootObjects()[4 + f]->GetTransform();
+        EXPECT_EQ(fence.Position(), glm::vec3(-5, 0, 6.0f * static_cast<float>(f)))
+            << "the keys left out of an object-form position are 0";
+        ASSERT_EQ(fence.ChildCount(), 3u);
+        for (std::size_t p = 0; p < 3; ++p)
+        {
+            const SceneObject& post = fence.GetChild(p).GetObject();
+            EXPECT_EQ(post.Name(), "Post " + std::to_string(p + 1));
+            EXPECT_EQ(post.GetTransform().LocalPosition(),
+                      glm::vec3(2.0f * static_cast<float>(p), 0.5f, 0));
+            EXPECT_EQ(post.GetComponent<Probe>()->count, p == 1 ? 8 : 7)
+                << "the override reaches the second post of each copy";
+        }
+    }
+    EXPECT_EQ(FindObject("Watcher")->GetComponent<Probe>()->partner.Get(),
+              scene.GetRootObjects()[5]->GetTransform().GetChild(2).GetObject().GetComponent<Probe>())
+        << "a copy is reached by its numbered name";
+}
+
 TEST_F(SceneFileTest, BrokenFilesFailWithOneMessageAndLeaveNothingLoaded)
 {
     struct Case
@@ -190,6 +242,25 @@ TEST_F(SceneFileTest, BrokenFilesFailWithOneMessageAndLeaveNothingLoaded)
         {"missing template", R"({"objects": [{"template": "templates/Gone.template"}]})",
          "assets/scenes/Broken.scene: object \"(template instance)\": field \"template\": "
          "assets/templates/Gone.template: no such file"},
+        {"repeat count",
+         R"({"objects": [{"name": "A", "repeat": {"count": 0, "step": [0, 0, 1]}}]})",
+         "assets/scenes/Broken.scene: object \"A\": field \"repeat.count\": expected a whole "
+         "number from 1 to 1000, got 0"},
+        {"repeat step",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "repeat": {"count": 2, "step": "far"}}]}]})",
+         "assets/scenes/Broken.scene: object \"A/B\": field \"repeat.step\": expected a list of "
+         "3 numbers, got \"far\""},
+        {"repeat key", R"({"objects": [{"name": "A", "repeat": {"count": 2, "stride": 1}}]})",
+         "assets/scenes/Broken.scene: object \"A\": field \"repeat\": unknown field \"stride\""},
+        {"repeat without a name",
+         R"({"objects": [{"template": "templates/Gone.template", "repeat": {"count": 2, "step": [1, 0, 0]}}]})",
+         "assets/scenes/Broken.scene: object \"(template instance)\": field \"repeat\": a repeated "
+         "object needs a name, which its copies are numbered after"},
+        {"repeated copy's fault",
+         R"({"objects": [{"name": "A", "repeat": {"count": 3, "step": [1, 0, 0]},
+                          "components": [{"type": "Probe", "fields": {"speed": "fast"}}]}]})",
+         "assets/scenes/Broken.scene: object \"A 1\": component Probe: field \"speed\": expected a "
+         "number, got \"fast\""},
         {"missing file", nullptr, "assets/scenes/Broken.scene: no such file"},
     };
     assets.Write("scenes/Kept.scene", R"({"objects": [{"name": "Kept",
