@@ -12,8 +12,10 @@
 #include "app/bot/level_record.h"
 #include "app/demos/rewards_demo.h"
 #include "app/demos/test_scene.h"
+#include "game/game_root.h"
 #include "game/player_data.h"
 #include "platform/analytics.h"
+#include "platform/debug_log.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/engine.h"
@@ -126,6 +128,9 @@ constexpr double IDLE_LIMIT_SECONDS = 30.0;
 // the tally last. A level it cannot finish ends the run there, counted lost.
 int PlayLevels(const Options& options, ks::PreferenceStore& store)
 {
+    // The game's own log would bury the level lines; its errors still go
+    // to the error stream, as they come.
+    ks::LogCapture gameLog;
     ks::NullRenderBackend backend;
     Session session(options, backend, -1);
     LevelRecord record;
@@ -137,6 +142,14 @@ int PlayLevels(const Options& options, ks::PreferenceStore& store)
         session.engine.Step();
         store.EndFrame();
         record.Watch();
+        for (const ks::LogLine& line : gameLog.Lines())
+        {
+            if (line.channel == ks::LogChannel::Error)
+            {
+                std::fprintf(stderr, "%s\n", line.text.c_str());
+            }
+        }
+        gameLog.Clear();
         for (; printed < record.Finished().size(); ++printed)
         {
             const LevelRecord::Attempt& attempt = record.Finished()[printed];
@@ -158,6 +171,14 @@ int PlayLevels(const Options& options, ks::PreferenceStore& store)
                         stuck ? ATTEMPT_LIMIT_SECONDS : IDLE_LIMIT_SECONDS);
             break;
         }
+    }
+    // A win is stored when its result screen comes up, a moment after the
+    // level ends: play on until then, so the last win is kept too.
+    const double until = ks::Time::GameTime() + GameRoot::WIN_DELAY_MILLISECONDS / 1000.0 + 0.1;
+    while (ks::Time::GameTime() < until)
+    {
+        session.engine.Step();
+        store.EndFrame();
     }
     std::printf("%s\n", LevelRecord::Summary(won, options.levels).c_str());
     return won == options.levels ? 0 : 1;

@@ -34,6 +34,17 @@ TEST(CommandLineTest, ReadsEveryFlagWithItsValue)
     EXPECT_FALSE(o.version || o.help);
 }
 
+TEST(CommandLineTest, LevelsCountsTheLevelsTheBotPlaysHeadless)
+{
+    Options o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--autoplay", "--levels", "12"}, o, error)) << error;
+    EXPECT_EQ(o.levels, 12);
+    Options none;
+    ASSERT_TRUE(Parse({"--headless"}, none, error)) << error;
+    EXPECT_EQ(none.levels, -1) << "without the flag the run is not counted in levels";
+}
+
 TEST(CommandLineTest, BadCommandLinesAreNamedNotGuessed)
 {
     const std::pair<std::vector<const char*>, const char*> cases[] = {
@@ -44,6 +55,13 @@ TEST(CommandLineTest, BadCommandLinesAreNamedNotGuessed)
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--fullscreen"}, "unknown option --fullscreen"},
         {{"--demo", "coins"}, "--demo knows rewards, render and actors, not \"coins\""},
+        {{"--levels", "many"}, "--levels needs a whole number of 0 or more, not \"many\""},
+        {{"--levels", "3", "--autoplay"},
+         "--levels has the bot play the game headless: it needs --headless and --autoplay and "
+         "no --demo"},
+        {{"--levels", "3", "--headless"},
+         "--levels has the bot play the game headless: it needs --headless and --autoplay and "
+         "no --demo"},
     };
     for (const auto& [args, message] : cases)
     {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/debug_log.h"
 #include "platform/storage/preference_store.h"
@@ -68,6 +69,41 @@ TEST(RunTest, AutoplayWithoutADemoPlaysTheGame)
     EXPECT_EQ(StoredAfterRun({.autoplay = true, .frames = 700, .key = "CharacterLevel"}), 2);
     EXPECT_EQ(StoredAfterRun({.autoplay = false, .frames = 700, .key = "CharacterLevel"}),
               NOT_STORED);
+}
+
+TEST(RunTest, LevelsHasTheBotPlayThatManyLevelsAndTallyThem)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("kickstand_run_test_levels_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    app::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = 2;
+    options.dataDir = dir.string();
+    ::testing::internal::CaptureStdout();
+    const int code = app::Run(options);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0) << out;
+    // One line per level, starting from the fresh progress, then the tally;
+    // nothing of the game's own log in between.
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end = out.find('\n'); end != std::string::npos; end = out.find('\n', from))
+    {
+        lines.push_back(out.substr(from, end - from));
+        from = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 3u) << out;
+    EXPECT_TRUE(lines[0].starts_with("level 1: thief stole in ")) << lines[0];
+    EXPECT_NE(lines[0].find(", runner got away in "), std::string::npos) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("level 2: thief stole in ")) << lines[1];
+    EXPECT_EQ(lines[2], "won 2 of 2 levels");
+    {
+        ks::PreferenceStore after(dir);
+        EXPECT_EQ(after.ReadInt("Level", NOT_STORED), 3);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
