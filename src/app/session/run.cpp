@@ -14,6 +14,7 @@
 #include "app/demos/test_scene.h"
 #include "game/game_root.h"
 #include "game/player_data.h"
+#include "game/skin_catalogue_check.h"
 #include "platform/analytics.h"
 #include "platform/debug_log.h"
 #include "platform/backends/gl/gl_renderer.h"
@@ -262,7 +263,9 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
 
 int Validate()
 {
-    const std::vector<std::string> faults = ks::ValidateAssets(KICKSTAND_ASSETS_DIR);
+    std::vector<std::string> faults = ks::ValidateAssets(KICKSTAND_ASSETS_DIR);
+    const std::vector<std::string> skins = CheckSkinCatalogues();
+    faults.insert(faults.end(), skins.begin(), skins.end());
     for (const std::string& fault : faults)
     {
         std::fprintf(stderr, "%s\n", fault.c_str());
