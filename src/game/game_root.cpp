@@ -77,10 +77,12 @@ void GameRoot::BuildMachine()
         .OnEnter(Action::Bind<&GameRoot::LevelStart>(this))
         .Permit(Triggers::GameInit, States::Thief);
     machine.Configure(States::Thief, &ThiefStage::Instance())
+        .OnEnter(Action::Bind<&GameRoot::ShowJoystick>(this))
         .OnEnter(Action::Bind<&GameRoot::ShowTutorial>(this))
         .OnExitData([this](const Transition& transition) { TakeStolenBicycle(transition); })
         .Permit(Triggers::BikeStolen, States::Runner);
     machine.Configure(States::Runner, &RunnerStage::Instance())
+        .OnEnter(Action::Bind<&GameRoot::HideJoystick>(this))
         .OnGetStateData(
             [this](const Transition&) -> std::shared_ptr<Morvane::StateMachine::EnterDataBase>
             {
@@ -186,6 +188,24 @@ void GameRoot::TakeStolenBicycle(const Transition& transition)
     if (auto exit = std::dynamic_pointer_cast<ThiefStage::ExitData>(transition.ExitData()))
     {
         stolenBicycle = exit->Bicycle;
+    }
+}
+
+void GameRoot::ShowJoystick()
+{
+    if (Joystick)
+    {
+        Joystick->GetObject().SetActive(true);
+    }
+}
+
+void GameRoot::HideJoystick()
+{
+    // The ride steers by dragging anywhere; a stick drawn under the finger
+    // would only mislead.
+    if (Joystick)
+    {
+        Joystick->GetObject().SetActive(false);
     }
 }
 

@@ -12,6 +12,7 @@
 //
 // The road of a level: Default -> Init (level start, the hint shown) -> Thief
 // (GameInit) -> Runner (BikeStolen) -> Win; Fail and Restart from any state.
+// The on-screen joystick shows in Thief and is hidden from Runner on.
 // After a fail in the runner stage the bicycle's name is saved under
 // "SavedBicycleName", and the next attempt goes from Init straight to Runner
 // on that bicycle, placed at the object named "Runner Start Point"; the
@@ -104,6 +105,9 @@ private:
     void BuildMachine();
 
     void LevelStart();
+    // The on-screen joystick is drawn in the thief stage and hidden for the ride.
+    void ShowJoystick();
+    void HideJoystick();
     void StartRunnerDirectly();
     void TakeStolenBicycle(const Transition& transition);
     ks::Task<> TutorialHint();

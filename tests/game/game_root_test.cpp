@@ -181,6 +181,28 @@ TEST_F(GameRootTest, WinAdvancesTheLevelAndShowsTheResult)
 // "Loading", skips the thief stage, seats the thief on that bicycle at the
 // start point, fills the experience bar from the stored progress and clears
 // the name; a second runner fail saves it again.
+// The ride steers by dragging anywhere: the joystick is drawn in the thief
+// stage only, on both roads into the runner stage.
+TEST_F(GameRootTest, TheJoystickShowsInTheThiefStageAndHidesForTheRide)
+{
+    StartGame();
+    EXPECT_TRUE(Object("Stick").ActiveSelf());
+    StealBicycle("Blue");
+    EXPECT_EQ(Root().CurrentState(), States::Runner);
+    EXPECT_FALSE(Object("Stick").ActiveSelf());
+    Root().Fire(Triggers::Fail);
+    Root().Restart();
+    Frames(4);
+    ASSERT_EQ(Root().CurrentState(), States::Runner) << "the restart shortcut";
+    EXPECT_FALSE(Object("Stick").ActiveSelf());
+    Root().Fire(Triggers::Fail);
+    store.WriteText(GameRoot::SAVED_BICYCLE_KEY, "");
+    Root().Restart();
+    Frames(4);
+    ASSERT_EQ(Root().CurrentState(), States::Thief);
+    EXPECT_TRUE(Object("Stick").ActiveSelf());
+}
+
 TEST_F(GameRootTest, RunnerFailRestartsOnTheSavedBicycle)
 {
     StartGame();

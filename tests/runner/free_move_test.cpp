@@ -179,6 +179,21 @@ TEST_F(FreeMoveTest, PressAndReleaseInOneFrameCountsAsAPress)
     EXPECT_FALSE(freeMove->IsInput()) << "a release of its own frame lets go";
 }
 
+// A finger that lifts and touches down again inside one frame starts a new
+// hold from the new point: the release came first.
+TEST_F(FreeMoveTest, ReleaseThenPressInOneFrameStartsANewHold)
+{
+    freeMove->OnEntered(nullptr);
+    script.Press(Next(), Finger(0));
+    Frames(1);
+    const std::uint64_t frame = Next();
+    script.Release(frame, Finger(0)).Press(frame, Finger(-3));
+    Frames(1);
+    EXPECT_TRUE(freeMove->IsInput());
+    EXPECT_NEAR(freeMove->InputOffsetX(), Bike().Position().x + 3.0f, 1e-2f)
+        << "the offset is taken at the new press";
+}
+
 // A bicycle that does not lean: steering adds no lean, an existing lean
 // still returns to upright, and the heading is forced to 0.
 TEST_F(FreeMoveTest, WithoutZRotationAnExistingLeanOnlyReturns)

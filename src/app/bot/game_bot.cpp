@@ -166,6 +166,13 @@ GameBot::Decision GameBot::LastDecision() const
 void GameBot::Act()
 {
     ++framesSinceLift;
+    if (finger != Finger::Lifted && !input.PointerHeld())
+    {
+        // Something else let go of the finger (the window does when it loses
+        // focus): it is up, and goes down again after the usual pause.
+        finger = Finger::Lifted;
+        framesSinceLift = 0;
+    }
     GameRoot* root = ks::FindFirstOfType<GameRoot>();
     const GameRoot::States state =
         root != nullptr ? root->CurrentState() : GameRoot::States::Default;
@@ -884,12 +891,14 @@ void GameBot::PressResultButton(const GameRoot& root)
         return;
     }
     Lift();
-    // The result screen is up once the in-game interface (the joystick with
-    // it) has gone; until then the live button is the in-game restart,
-    // which would throw the won level away. Then the one live button is the
-    // result screen's: continue after a win, retry after a fail.
+    // The result screen is up once the in-game interface (the joystick's
+    // parent: the joystick itself is hidden for the ride) has gone; until
+    // then the live button is the in-game restart, which would throw the won
+    // level away. Then the one live button is the result screen's: continue
+    // after a win, retry after a fail.
     const ks::Joystick* stick = root.Joystick.Get();
-    if (stick != nullptr && stick->GetObject().ActiveInHierarchy())
+    const ks::Transform* inGame = stick != nullptr ? stick->GetTransform().Parent() : nullptr;
+    if (inGame != nullptr && inGame->GetObject().ActiveInHierarchy())
     {
         resultShownFrames = 0;
         return;

@@ -225,7 +225,7 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; frames < 0 || frame < frames; ++frame)
     {
-        if (!window->PollEvents(session.input) || session.input.KeyHeld(ks::Key::Escape))
+        if (!window->PollEvents(session.input) || session.input.KeyPressedThisFrame(ks::Key::Escape))
         {
             break;
         }

@@ -63,7 +63,17 @@ void InputSystem::Sample()
 {
     pressed = false;
     released = false;
+    edges.clear();
     keysPressed.fill(false);
+    const auto release = [this](glm::vec2 at)
+    {
+        if (held)
+        {
+            released = true;
+            edges.push_back({false, at});
+        }
+        held = false;
+    };
     for (const Event& e : queue)
     {
         switch (e.kind)
@@ -71,17 +81,17 @@ void InputSystem::Sample()
             case EventKind::Down:
                 position = e.value;
                 // A second down without an up (a lost release) is not a new press.
-                if (!pressed && !held)
+                if (!held)
                 {
                     pressed = true;
                     pressPosition = e.value;
+                    edges.push_back({true, e.value});
                 }
                 held = true;
                 break;
             case EventKind::Up:
                 position = e.value;
-                released = released || held;
-                held = false;
+                release(e.value);
                 break;
             case EventKind::Move:
                 position = e.value;
@@ -99,8 +109,7 @@ void InputSystem::Sample()
                 stick = e.value;
                 break;
             case EventKind::ReleaseAll:
-                released = released || held;
-                held = false;
+                release(position);
                 keys.fill(false);
                 stick = glm::vec2(0.0f);
                 break;

@@ -4,7 +4,10 @@
 // Events arrive between frames, from the SDL backend or from a script
 // (ScriptedInput), through the same calls; Sample(), run in the frame's input
 // step, turns what arrived into this frame's state. A press and a release
-// that both arrive before one frame are both seen in that frame.
+// that both arrive before one frame are both seen in that frame, and
+// PointerEdges() keeps the order they came in: a finger that lifts and
+// touches again within one frame is a release, then a new press that is
+// still held.
 //
 //     ks::InputSystem input;                 // becomes InputSystem::Current()
 //     input.PointerDown({120, 300});         // pixels from the bottom-left
@@ -73,8 +76,19 @@ public:
     glm::vec2 PointerPosition() const { return position; }
     // Where this frame's press happened (the press and the release of a quick
     // tap can both fall in one frame, and PointerPosition is the release's).
+    // With more than one press in the frame, the last one.
     glm::vec2 PointerPressPosition() const { return pressPosition; }
+    // This frame's presses and releases of the primary pointer, in the order
+    // they happened, each where it happened.
+    struct PointerEdge
+    {
+        bool press = false;  // false: a release
+        glm::vec2 position{0.0f};
+    };
+    const std::vector<PointerEdge>& PointerEdges() const { return edges; }
     bool KeyHeld(Key key) const { return keys[static_cast<std::size_t>(key)]; }
+    // Also for a tap that went down and up within one frame, which never
+    // reads as held.
     bool KeyPressedThisFrame(Key key) const { return keysPressed[static_cast<std::size_t>(key)]; }
     // WASD and the arrows as one direction, each axis -1, 0 or 1 (not
     // normalised: the joystick does that).
@@ -106,6 +120,7 @@ private:
     bool held = false;
     glm::vec2 position{0.0f};
     glm::vec2 pressPosition{0.0f};
+    std::vector<PointerEdge> edges;
     std::array<bool, KEY_COUNT> keys{};
     std::array<bool, KEY_COUNT> keysPressed{};
     glm::vec2 stick{0.0f};

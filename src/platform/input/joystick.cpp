@@ -30,10 +30,8 @@ glm::vec2 FallbackDirection(glm::vec2 keyboard, glm::vec2 gamepad)
     return length > 1.0f ? d / length : d;
 }
 
-void Joystick::Process(const InputSystem& input, bool pressedHere)
+void Joystick::KnowRest()
 {
-    const auto* area = GetComponent<RectTransform>();
-    const float pixels = handleRange * (area != nullptr ? area->ScaleFactor() : 1.0f);
     if (!restKnown && background)
     {
         // Kept in canvas units, so the base still rests in its place after
@@ -41,30 +39,44 @@ void Joystick::Process(const InputSystem& input, bool pressedHere)
         restPosition = background->anchoredPosition;
         restKnown = true;
     }
-    if (pressedHere)
+}
+
+void Joystick::Press(glm::vec2 screen)
+{
+    KnowRest();
+    dragging = true;
+    centre = screen;
+    PlaceBase(centre);
+}
+
+void Joystick::Release()
+{
+    dragging = false;
+}
+
+void Joystick::Process(const InputSystem& input)
+{
+    const auto* area = GetComponent<RectTransform>();
+    const float pixels = handleRange * (area != nullptr ? area->ScaleFactor() : 1.0f);
+    KnowRest();
+    if (dragging && !input.PointerHeld())
     {
-        dragging = true;
-        centre = input.PointerPressPosition();
-        PlaceBase(centre);
+        // A finger let go of by something other than a release (there is none
+        // now): nothing is steering any more.
+        dragging = false;
     }
     if (dragging)
     {
         direction = JoystickDirection(centre, input.PointerPosition(), pixels, deadZone);
         PlaceHandle(direction * pixels);
-        if (input.PointerReleasedThisFrame() || !input.PointerHeld())
-        {
-            dragging = false;
-        }
+        return;
     }
-    if (!dragging)
+    direction = FallbackDirection(input.KeyboardDirection(), input.GamepadDirection());
+    if (restKnown && background)
     {
-        direction = FallbackDirection(input.KeyboardDirection(), input.GamepadDirection());
-        if (restKnown && background)
-        {
-            background->anchoredPosition = restPosition;
-        }
-        PlaceHandle(direction * pixels);
+        background->anchoredPosition = restPosition;
     }
+    PlaceHandle(direction * pixels);
 }
 
 void Joystick::OnDisable()

@@ -35,12 +35,18 @@ public:
     float Vertical() const { return direction.y; }
     bool Dragging() const { return dragging; }
 
-    // The input step; called by the InterfaceSystem with whether this frame's
-    // press landed on the joystick.
-    void Process(const InputSystem& input, bool pressedHere);
+    // The input step, driven by the InterfaceSystem, which walks the frame's
+    // pointer edges in order: Press for a press that landed on the joystick,
+    // Release for every release, then Process once to follow the pointer (or
+    // the keys and the stick when no thumb is on it). A release and a new
+    // press in one frame thus end the old drag and start the new one.
+    void Press(glm::vec2 screen);
+    void Release();
+    void Process(const InputSystem& input);
 
 private:
     void OnDisable() override;
+    void KnowRest();
     void PlaceBase(glm::vec2 screen);
     void PlaceHandle(glm::vec2 offset);
 

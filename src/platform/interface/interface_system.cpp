@@ -152,28 +152,44 @@ void InterfaceSystem::ProcessInput(const InputSystem& input)
     {
         return;
     }
-    SceneObject* pressTarget = nullptr;
-    if (input.PointerPressedThisFrame())
+    std::vector<Joystick*> joysticks = FindAllOfType<Joystick>();
+    std::erase_if(joysticks, [](const Joystick* j) { return !j->IsActiveAndEnabled(); });
+    // In the order they happened, so that a finger that lifts and comes down
+    // again inside one frame first finishes what it held.
+    for (const InputSystem::PointerEdge& edge : input.PointerEdges())
     {
-        pressTarget = HitTest(input.PointerPressPosition());
-        pressed = pressTarget;
-    }
-    if (input.PointerReleasedThisFrame() && pressed)
-    {
-        SceneObject* releaseTarget = HitTest(input.PointerPosition());
-        if (Button* button = pressed->GetComponentInParent<Button>();
-            button != nullptr && IsUnder(releaseTarget, button->GetObject()))
+        if (edge.press)
         {
-            button->Click();
+            pressed = HitTest(edge.position);
+            for (Joystick* joystick : joysticks)
+            {
+                if (IsUnder(pressed.Get(), joystick->GetObject()))
+                {
+                    joystick->Press(edge.position);
+                }
+            }
+            continue;
         }
-        pressed = nullptr;
+        for (Joystick* joystick : joysticks)
+        {
+            joystick->Release();
+        }
+        if (pressed)
+        {
+            SceneObject* releaseTarget = HitTest(edge.position);
+            if (Button* button = pressed->GetComponentInParent<Button>();
+                button != nullptr && IsUnder(releaseTarget, button->GetObject()))
+            {
+                button->Click();
+            }
+            pressed = nullptr;
+        }
     }
-    for (Joystick* joystick : FindAllOfType<Joystick>())
+    for (Joystick* joystick : joysticks)
     {
         if (joystick->IsActiveAndEnabled())
         {
-            joystick->Process(input, input.PointerPressedThisFrame() &&
-                                         IsUnder(pressTarget, joystick->GetObject()));
+            joystick->Process(input);
         }
     }
 }

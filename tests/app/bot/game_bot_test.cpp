@@ -174,6 +174,27 @@ TEST_F(GameBotTest, TapsRetryOnTheFailScreenAndTheSameLevelStartsAgain)
     EXPECT_EQ(store.ReadInt("Level", 1), 1);
 }
 
+// The window lets go of every finger when it loses focus: the bot sees its
+// finger is up, puts it down again and plays on.
+TEST_F(GameBotTest, PutsItsFingerDownAgainWhenTheWindowLetsGo)
+{
+    engine.Scenes().LoadSceneAsync("Loading");
+    ASSERT_TRUE(PlayUntil(States::Thief, 10));
+    ASSERT_TRUE(runner.RunUntil([&] { return input.PointerHeld(); }, 120));
+    input.ReleaseAll();
+    Frames(1);
+    EXPECT_FALSE(bot.LastDecision().fingerDown);
+    EXPECT_TRUE(runner.RunUntil([&] { return input.PointerHeld(); }, 10))
+        << "the finger never went down again";
+    ASSERT_TRUE(PlayUntil(States::Runner, THEFT_BUDGET_FRAMES));
+    ASSERT_TRUE(runner.RunUntil([&] { return input.PointerHeld(); }, 120));
+    input.ReleaseAll();
+    Frames(1);
+    EXPECT_FALSE(bot.LastDecision().fingerDown);
+    EXPECT_TRUE(runner.RunUntil([&] { return input.PointerHeld(); }, 10))
+        << "the steering finger never went down again";
+}
+
 // A way blocked by something the bot's street grid does not show.
 struct BlockCase
 {

@@ -55,6 +55,73 @@ TEST(InputSystemTest, HeldFromThePressFrameUntilTheReleaseFrame)
     }
 }
 
+TEST(InputSystemTest, EdgesKeepTheOrderOfTheFrame)
+{
+    using Edge = InputSystem::PointerEdge;
+    struct Case
+    {
+        const char* name;
+        bool heldBefore;
+        std::vector<int> events;  // 1 down, 0 up, -1 release all, at positions 1, 2, 3...
+        std::vector<Edge> edges;
+        bool held;
+        glm::vec2 pressPosition;
+    };
+    const Case cases[] = {
+        {"ReleaseThenPress", true, {0, 1}, {{false, {1, 1}}, {true, {2, 2}}}, true, {2, 2}},
+        {"PressThenRelease", false, {1, 0}, {{true, {1, 1}}, {false, {2, 2}}}, false, {1, 1}},
+        {"TwoPresses",
+         false,
+         {1, 0, 1},
+         {{true, {1, 1}}, {false, {2, 2}}, {true, {3, 3}}},
+         true,
+         {3, 3}},
+        {"WindowLetsGoThenPress", true, {-1, 1}, {{false, {9, 9}}, {true, {2, 2}}}, true, {2, 2}},
+        {"LostReleaseIsNoNewPress", true, {1}, {}, true, {9, 9}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        InputSystem input;
+        if (c.heldBefore)
+        {
+            input.PointerDown({9, 9});
+            input.Sample();
+        }
+        float at = 1.0f;
+        for (const int e : c.events)
+        {
+            e == 1   ? input.PointerDown({at, at})
+            : e == 0 ? input.PointerUp({at, at})
+                     : input.ReleaseAll();
+            at += 1.0f;
+        }
+        input.Sample();
+        ASSERT_EQ(input.PointerEdges().size(), c.edges.size());
+        for (std::size_t i = 0; i < c.edges.size(); ++i)
+        {
+            EXPECT_EQ(input.PointerEdges()[i].press, c.edges[i].press) << "edge " << i;
+            EXPECT_EQ(input.PointerEdges()[i].position, c.edges[i].position) << "edge " << i;
+        }
+        EXPECT_EQ(input.PointerHeld(), c.held);
+        EXPECT_EQ(input.PointerPressPosition(), c.pressPosition);
+        input.Sample();
+        EXPECT_TRUE(input.PointerEdges().empty()) << "edges last one frame";
+    }
+}
+
+TEST(InputSystemTest, AKeyTappedWithinOneFrameIsPressed)
+{
+    InputSystem input;
+    input.KeyDown(Key::Escape);
+    input.KeyUp(Key::Escape);
+    input.Sample();
+    EXPECT_TRUE(input.KeyPressedThisFrame(Key::Escape));
+    EXPECT_FALSE(input.KeyHeld(Key::Escape));
+    input.Sample();
+    EXPECT_FALSE(input.KeyPressedThisFrame(Key::Escape));
+}
+
 TEST(InputSystemTest, ReleaseAllLetsGoOfPointerKeysAndStick)
 {
     InputSystem input;

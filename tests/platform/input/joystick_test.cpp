@@ -114,6 +114,61 @@ TEST_F(JoystickTest, FloatsUnderTheThumbAndFollowsTheDrag)
     Screen::SetSize(Screen::DEFAULT_SIZE);
 }
 
+TEST_F(JoystickTest, EventsInsideOneFrameAreTakenInTheirOrder)
+{
+    const glm::vec2 rest = joystick->background->Position();
+    struct Event
+    {
+        bool down;
+        glm::vec2 at;
+    };
+    struct Case
+    {
+        const char* name;
+        bool draggingBefore;  // a thumb held on the stick at (100, 100)
+        std::vector<Event> frame;
+        bool dragging;
+        glm::vec2 base;
+    };
+    const Case cases[] = {
+        {"ReleaseThenPress", true, {{false, {100, 100}}, {true, {200, 150}}}, true, {200, 150}},
+        {"PressThenRelease", false, {{true, {200, 150}}, {false, {200, 150}}}, false, rest},
+        {"TwoPresses",
+         false,
+         {{true, {100, 100}}, {false, {100, 100}}, {true, {300, 120}}},
+         true,
+         {300, 120}},
+        {"ReleaseThenPressAboveTheArea", true, {{false, {100, 100}}, {true, {270, 800}}}, false,
+         rest},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::uint64_t frame = Time::FrameCount() + 1;
+        if (c.draggingBefore)
+        {
+            script.Press(frame++, {100, 100});
+        }
+        for (const Event& e : c.frame)
+        {
+            e.down ? script.Press(frame, e.at) : script.Release(frame, e.at);
+        }
+        // One more frame: the thumb moves a full range to the right.
+        const glm::vec2 thumb = (c.frame.back().down ? c.frame.back().at : glm::vec2(100, 100)) +
+                                glm::vec2(55, 0);
+        script.Move(frame + 1, thumb);
+        Frames(static_cast<int>(frame - Time::FrameCount()));
+        EXPECT_EQ(joystick->Dragging(), c.dragging);
+        EXPECT_EQ(joystick->background->Position(), c.base);
+        Frames(1);
+        EXPECT_NEAR(joystick->Direction().x, c.dragging ? 1.0f : 0.0f, 1e-5f)
+            << "the new drag steers from its first frame on";
+        script.Release(Time::FrameCount() + 1, thumb);
+        Frames(1);
+        EXPECT_FALSE(joystick->Dragging());
+    }
+}
+
 TEST_F(JoystickTest, PressesAboveTheAreaAreNotTheJoysticks)
 {
     script.Press(1, {270, 800}).Move(2, {400, 800});

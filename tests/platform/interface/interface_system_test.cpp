@@ -124,9 +124,17 @@ TEST_F(InterfaceSystemTest, ButtonClicksOnPressAndReleaseOverIt)
     frame([&] { input.PointerDown(off); });
     frame([&] { input.PointerUp(on); });
     EXPECT_EQ(clicks, 1) << "pressed off the button";
+    frame([&] { input.PointerDown(on); });
+    frame([&] { input.PointerUp(on); }, [&] { input.PointerDown(off); });
+    EXPECT_EQ(clicks, 2) << "the release finished its press before the next press came";
+    frame([&] { input.PointerUp(on); });
+    EXPECT_EQ(clicks, 2) << "the later press was off the button";
+    frame([&] { input.PointerDown(on); }, [&] { input.PointerUp(on); },
+          [&] { input.PointerDown(on); }, [&] { input.PointerUp(on); });
+    EXPECT_EQ(clicks, 4) << "two taps within one frame";
     button.interactable = false;
     frame([&] { input.PointerDown(on); }, [&] { input.PointerUp(on); });
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 4);
 }
 
 }  // namespace
