@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/sound.h"
 #include "platform/debug_log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
@@ -48,6 +49,15 @@ std::vector<std::string> ValidateAssets(const std::filesystem::path& root)
     {
         std::string error;
         if (!Resources::Check(path, error))
+        {
+            faults.push_back(error);
+        }
+    }
+
+    for (const std::string& path : FilesWithExtension(root, SoundFiles::EXTENSION))
+    {
+        std::string error;
+        if (!SoundFiles::Load(path, &error))
         {
             faults.push_back(error);
         }
