@@ -17,6 +17,7 @@ const char* const USAGE =
     "  --levels N         with --headless --autoplay: play N levels, one line each\n"
     "  --data-dir DIR     keep progress in DIR\n"
     "  --screenshot FILE  render offscreen and write the last frame to FILE (PNG)\n"
+    "  --record-audio FILE  write what the mixer plays to FILE (WAV) instead of a device\n"
     "  --validate         load every asset and report every fault\n"
     "  --dev              a development run\n"
     "  --demo NAME        play a demo scene instead of the game: rewards, render, actors\n";
@@ -89,14 +90,16 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
                 return false;
             }
         }
-        else if (arg == "--data-dir" || arg == "--screenshot")
+        else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--record-audio")
         {
             const char* value = needValue();
             if (value == nullptr)
             {
                 return false;
             }
-            (arg == "--data-dir" ? options.dataDir : options.screenshot) = value;
+            (arg == "--data-dir"     ? options.dataDir
+             : arg == "--screenshot" ? options.screenshot
+                                     : options.recordAudio) = value;
         }
         else if (arg == "--demo")
         {

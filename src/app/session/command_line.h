@@ -20,6 +20,7 @@ struct Options
     int levels = -1;  // -1: play on; N: the bot plays N levels, then the run ends
     std::string dataDir;
     std::string screenshot;
+    std::string recordAudio;  // a WAV file: the mixer records to it instead of playing
     std::string demo;  // empty: the game; "rewards", "render" or "actors": that demo scene
 };
 

@@ -12,10 +12,12 @@
 #include "app/bot/level_record.h"
 #include "app/demos/rewards_demo.h"
 #include "app/demos/test_scene.h"
+#include "app/session/audio_output.h"
 #include "game/game_root.h"
 #include "game/player_data.h"
 #include "game/skin_catalogue_check.h"
 #include "platform/analytics.h"
+#include "platform/audio.h"
 #include "platform/debug_log.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
@@ -40,17 +42,21 @@ namespace
 // its first frames (starts, the first layout) to have done so.
 constexpr int DEFAULT_SCREENSHOT_FRAMES = 3;
 
-// The engine, input and scene one run plays; the backend is the caller's.
+// The engine, input, mixer and scene one run plays; the backends are the
+// caller's.
 struct Session
 {
     ks::Engine engine;
+    ks::AudioSystem audio;
     ks::InputSystem input;
     ks::ScriptedInput script{input};
     std::unique_ptr<ks::InputFrameStep> inputStep;
     std::unique_ptr<ks::SceneRenderer> renderer;
     std::unique_ptr<GameBot> bot;
 
-    Session(const Options& options, ks::RenderBackend& backend, int frames)
+    Session(const Options& options, ks::RenderBackend& backend, ks::AudioBackend& sound,
+            int frames)
+        : audio(engine, sound)
     {
         inputStep = std::make_unique<ks::InputFrameStep>(engine, input,
                                                          options.autoplay ? &script : nullptr);
@@ -133,7 +139,8 @@ int PlayLevels(const Options& options, ks::PreferenceStore& store)
     // to the error stream, as they come.
     ks::LogCapture gameLog;
     ks::NullRenderBackend backend;
-    Session session(options, backend, -1);
+    ks::NullAudioBackend sound;
+    Session session(options, backend, sound, -1);
     LevelRecord record;
     std::size_t printed = 0;
     double idleSince = 0.0;
@@ -192,8 +199,15 @@ int RunHeadless(const Options& options, ks::PreferenceStore& store)
         return PlayLevels(options, store);
     }
     ks::NullRenderBackend backend;
+    std::string error;
+    const std::unique_ptr<ks::AudioBackend> sound = OpenAudioOutput(options, false, error);
+    if (!sound)
+    {
+        std::fprintf(stderr, "kickstand: %s\n", error.c_str());
+        return 1;
+    }
     const int frames = options.frames >= 0 ? options.frames : 1;
-    Session session(options, backend, frames);
+    Session session(options, backend, *sound, frames);
     for (int i = 0; i < frames; ++i)
     {
         session.engine.Step();
@@ -218,10 +232,16 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
         std::fputs("kickstand: the renderer could not be built (see the errors above)\n", stderr);
         return 1;
     }
+    const std::unique_ptr<ks::AudioBackend> sound = OpenAudioOutput(options, !offscreen, error);
+    if (!sound)
+    {
+        std::fprintf(stderr, "kickstand: %s\n", error.c_str());
+        return 1;
+    }
     ks::Screen::SetSize(window->DrawableSize());
     const int frames =
         options.frames >= 0 ? options.frames : (offscreen ? DEFAULT_SCREENSHOT_FRAMES : -1);
-    Session session(options, gl, frames);
+    Session session(options, gl, *sound, frames);
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; frames < 0 || frame < frames; ++frame)
     {

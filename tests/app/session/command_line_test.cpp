@@ -21,7 +21,8 @@ TEST(CommandLineTest, ReadsEveryFlagWithItsValue)
     std::string error;
     ASSERT_TRUE(
         Parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--level", "3",
-               "--data-dir", "/tmp/d", "--autoplay", "--dev", "--validate", "--demo", "rewards"},
+               "--data-dir", "/tmp/d", "--autoplay", "--dev", "--validate", "--demo", "rewards",
+               "--record-audio", "out.wav"},
               o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -31,6 +32,7 @@ TEST(CommandLineTest, ReadsEveryFlagWithItsValue)
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_TRUE(o.autoplay && o.dev && o.validate);
     EXPECT_EQ(o.demo, "rewards");
+    EXPECT_EQ(o.recordAudio, "out.wav");
     EXPECT_FALSE(o.version || o.help);
 }
 
@@ -53,6 +55,7 @@ TEST(CommandLineTest, BadCommandLinesAreNamedNotGuessed)
         {{"--frames", "-5"}, "--frames needs a whole number of 0 or more, not \"-5\""},
         {{"--level", "2x"}, "--level needs a whole number of 0 or more, not \"2x\""},
         {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--record-audio"}, "--record-audio needs a value"},
         {{"--fullscreen"}, "unknown option --fullscreen"},
         {{"--demo", "coins"}, "--demo knows rewards, render and actors, not \"coins\""},
         {{"--levels", "many"}, "--levels needs a whole number of 0 or more, not \"many\""},
