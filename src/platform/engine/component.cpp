@@ -32,11 +32,6 @@ void Component::SetEnabled(bool value)
     }
 }
 
-bool Component::IsBeingDestroyed() const
-{
-    return destroyRequested || (owner != nullptr && owner->IsBeingDestroyed());
-}
-
 RoutineHandle Component::StartRoutine(Routine routine)
 {
     if (!owner->ActiveInHierarchy() || IsBeingDestroyed())
@@ -84,6 +79,18 @@ void Component::CancelDestroyToken()
         // while it still exists.
         destroySource->Cancel();
     }
+}
+
+void Component::Update()
+{
+    emptyUpdate = true;
+    owner->GetEngine().NoteRunChange();
+}
+
+void Component::LateUpdate()
+{
+    emptyLateUpdate = true;
+    owner->GetEngine().NoteRunChange();
 }
 
 void Component::OnTriggerEnter(Collider&)

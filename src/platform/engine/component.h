@@ -28,6 +28,7 @@
 // OnTriggerEnter / OnTriggerExit are called by the collision step.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +63,10 @@ public:
     bool IsActiveAndEnabled() const { return inEffect; }
     // True from the moment ks::Destroy asks for this component (or its
     // object) to go until it is deleted at the end of the frame.
-    bool IsBeingDestroyed() const;
+    bool IsBeingDestroyed() const { return destroyRequested || ownerDoomed; }
+    // The number of this component's concrete class, given when it is added
+    // to an object (component_cast.h).
+    std::uint32_t TypeNumber() const { return typeNumber; }
 
     // Components on the same object and its hierarchy; see SceneObject.
     template <class T>
@@ -101,8 +105,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine stops calling Update or LateUpdate of a component whose
+    // class does not override it, once it has seen the empty one run.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -115,6 +121,7 @@ private:
 
     SceneObject* owner = nullptr;
     std::unique_ptr<CancellationSource> destroySource;  // made on first request
+    std::uint32_t typeNumber = 0;
     bool destroyTokenCancelled = false;
     bool enabled = true;
     bool awakened = false;
@@ -122,7 +129,10 @@ private:
     bool started = false;
     bool startQueued = false;
     bool destroyRequested = false;
+    bool ownerDoomed = false;  // the object's own flag, kept here to be read inline
     bool destroyed = false;
+    bool emptyUpdate = false;      // the base Update ran: the class has none
+    bool emptyLateUpdate = false;  // the same for LateUpdate
 };
 
 }  // namespace ks

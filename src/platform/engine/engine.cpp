@@ -46,6 +46,7 @@ Engine::~Engine()
     {
         DestroyAllIn(scenes.GetSceneAt(scenes.SceneCount() - 1));
         scenes.loaded.pop_back();
+        NoteStructureChange();
     }
     if (Scene* kept = scenes.KeptAliveSceneIfAny())
     {
@@ -128,8 +129,16 @@ void Engine::RemoveFrameHook(FrameHookId id)
             if (entry.id == id.id)
             {
                 // Emptied, not erased: the step running it may be walking
-                // this list. RunHooks sweeps it.
-                entry.hook = nullptr;
+                // this list. RunHooks sweeps it. A hook that removes itself
+                // is emptied when it returns, not while it runs.
+                if (entry.id == runningHookId)
+                {
+                    entry.removed = true;
+                }
+                else
+                {
+                    entry.hook = nullptr;
+                }
             }
         }
     }
@@ -166,11 +175,19 @@ void Engine::RunHooks(FramePhase phase, float deltaTime)
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        if (list[i].hook)
+        HookEntry& entry = list[i];
+        if (entry.hook && !entry.removed)
         {
-            // A copy: the hook may add hooks, which can move the list.
-            FrameHook hook = list[i].hook;
-            hook(deltaTime);
+            // Called in place: hooks added meanwhile go to the end of the
+            // deque, which leaves this entry where it is.
+            const std::uint64_t outer = runningHookId;
+            runningHookId = entry.id;
+            entry.hook(deltaTime);
+            runningHookId = outer;
+            if (entry.removed)
+            {
+                entry.hook = nullptr;
+            }
         }
     }
     std::erase_if(list, [](const HookEntry& entry) { return !entry.hook; });
@@ -197,16 +214,19 @@ void Engine::RunStarts()
                 continue;
             }
             component->started = true;
+            NoteRunChange();
             component->Start();
         }
     }
 }
 
-void Engine::RunUpdates(bool late)
+void Engine::RefreshRunList(RunList& list, bool late)
 {
-    // Snapshot first: hooks may create, move or destroy objects, and only
-    // components that were there when the step began take part in it.
-    walkBuffer.clear();
+    if (list.version == runVersion)
+    {
+        return;
+    }
+    list.items.clear();
     WalkLoadedObjects(
         [&](const SceneObject& object)
         {
@@ -216,19 +236,33 @@ void Engine::RunUpdates(bool late)
             }
             for (const auto& component : object.components)
             {
-                if (component->started && component->inEffect)
+                const bool empty = late ? component->emptyLateUpdate : component->emptyUpdate;
+                if (component->started && component->inEffect && !empty)
                 {
-                    walkBuffer.push_back(component.get());
+                    list.items.push_back(component.get());
                 }
             }
             return SceneObject::Walk::Into;
         });
+    list.version = runVersion;
+}
+
+void Engine::RunUpdates(bool late)
+{
+    // The list is what was there when the step began: hooks may create, move
+    // or destroy objects, and those changes show from the next walk on.
     // Nothing is deleted before the end-of-frame step, so the pointers hold;
     // each component's state is read again in case an earlier hook changed it.
-    std::vector<Component*> batch;
-    batch.swap(walkBuffer);
-    for (Component* component : batch)
+    RunList& list = late ? lateUpdateList : updateList;
+    RefreshRunList(list, late);
+    // The list is refreshed only here, and a walk never runs inside another
+    // one, so it stays as it is while it is walked.
+    assert(!walkingUpdates && "Update walks never nest");
+    walkingUpdates = true;
+    const std::size_t count = list.items.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
+        Component* component = list.items[i];
         if (!component->inEffect || component->IsBeingDestroyed())
         {
             continue;
@@ -242,8 +276,7 @@ void Engine::RunUpdates(bool late)
             component->Update();
         }
     }
-    batch.clear();
-    walkBuffer.swap(batch);
+    walkingUpdates = false;
 }
 
 void Engine::RunEndOfFrame()
@@ -287,6 +320,7 @@ void Engine::Destroy(SceneObject& object)
     }
     object.destroyRequested = true;
     object.SetDoomedRecursive(true);
+    NoteStructureChange();
     pendingObjectDestroys.push_back(Ref<SceneObject>(object));
     // Routines stop at once: a routine must not act for something that is
     // on its way out.
@@ -308,6 +342,7 @@ void Engine::Destroy(Component& component)
         return;
     }
     component.destroyRequested = true;
+    NoteStructureChange();
     pendingComponentDestroys.push_back(Ref<Component>(component));
     component.StopAllRoutines();
 }
@@ -330,6 +365,7 @@ void Engine::DestroyComponentNow(Component& component)
     }
     SceneObject& object = component.GetObject();
     component.destroyed = true;
+    NoteStructureChange();
     if (component.inEffect)
     {
         component.inEffect = false;
@@ -349,6 +385,7 @@ void Engine::DestroyComponentNow(Component& component)
         std::unique_ptr<Component> gone = std::move(*at);
         list.erase(at);
     }
+    NoteStructureChange();
 }
 
 void Engine::DestroyObjectNow(SceneObject& root)
@@ -363,9 +400,10 @@ void Engine::DestroyObjectNow(SceneObject& root)
     for (SceneObject* object : objects)
     {
         object->destroyed = true;
-        object->doomed = true;
+        object->SetDoomed(true);
         object->activeInHierarchy = false;
     }
+    NoteStructureChange();
     // Every OnDisable before any OnDestroy: a disable hook may still talk to
     // a sibling.
     for (SceneObject* object : objects)
@@ -402,6 +440,7 @@ void Engine::DestroyObjectNow(SceneObject& root)
         std::unique_ptr<SceneObject> gone = std::move(*at);
         siblings.erase(at);
     }
+    NoteStructureChange();
 }
 
 void Engine::DestroyAllIn(Scene& scene)
@@ -416,6 +455,13 @@ void Engine::DestroyAllIn(Scene& scene)
     }
     scene.roots.clear();
     scene.loaded = false;
+    NoteStructureChange();
+}
+
+std::size_t Engine::NextFoundListIndex()
+{
+    static std::size_t next = 0;
+    return next++;
 }
 
 SceneManager& Scenes()

@@ -14,12 +14,19 @@
 // scene, depth first in sibling order; within an object, in the order the
 // components were added. The same order is used by FindFirstOfType and
 // FindAllOfType.
+//
+// The searches cost nothing in a steady frame: the engine keeps, per type
+// searched for, the list the last search found, and searches again only
+// after objects or components came, went, moved or changed activity. The
+// Update and LateUpdate walks keep their lists the same way.
 #pragma once
 
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -94,6 +101,15 @@ public:
     T* FindFirstOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindAllOfType(bool includeInactive = false) const;
+    // The same into a caller's list (cleared first): no allocation once the
+    // list has grown.
+    template <class T>
+    void FindAllOfType(std::vector<T*>& into, bool includeInactive = false) const;
+    // The same as the engine keeps it, for loops that only read: valid until
+    // the next search for T after the scenes changed. A loop that may create,
+    // destroy, move or (de)activate anything walks a copy instead.
+    template <class T>
+    const std::vector<T*>& AllOfType(bool includeInactive = false) const;
     SceneObject* FindObject(std::string_view name, bool includeInactive = false) const;
 
     // What ks::Destroy does (scene_object.h).
@@ -109,12 +125,55 @@ private:
     friend class SceneObject;
     friend class Component;
     friend class SceneManager;
+    friend class Transform;
 
     struct HookEntry
     {
         std::uint64_t id = 0;
         FrameHook hook;
+        bool removed = false;  // removed while it ran: emptied once it returns
     };
+
+    // A search's last result for one type, with and without inactive objects,
+    // and the structure version it was made at.
+    struct FoundListBase
+    {
+        virtual ~FoundListBase() = default;
+        std::uint64_t version[2] = {0, 0};
+    };
+    template <class T>
+    struct FoundList : FoundListBase
+    {
+        std::vector<T*> items[2];
+    };
+    // The components an Update or LateUpdate walk calls, at a run version.
+    struct RunList
+    {
+        std::uint64_t version = 0;
+        std::vector<Component*> items;
+    };
+
+    // Something a search can see changed: an object or component came or
+    // went, moved, changed activity or was marked for destruction, or a
+    // scene was loaded or unloaded.
+    void NoteStructureChange()
+    {
+        ++structureVersion;
+        ++runVersion;
+    }
+    // Something only the Update walks see changed: a component was enabled,
+    // disabled or started, or showed it has no Update of its own.
+    void NoteRunChange() { ++runVersion; }
+    static std::size_t NextFoundListIndex();
+    template <class T>
+    static std::size_t FoundListIndex()
+    {
+        static const std::size_t index = NextFoundListIndex();
+        return index;
+    }
+    template <class T>
+    FoundList<T>& FoundListOf() const;
+    void RefreshRunList(RunList& list, bool late);
 
     template <class Visit>
     void WalkLoadedObjects(Visit&& visit) const;
@@ -132,12 +191,20 @@ private:
     TimeState time;
     SceneManager scenes;
     RoutineScheduler routines;
-    std::array<std::vector<HookEntry>, FRAME_PHASE_COUNT> hooks;
+    // A deque, so that a hook may add hooks while its step runs it without
+    // moving the entry being run.
+    std::array<std::deque<HookEntry>, FRAME_PHASE_COUNT> hooks;
     std::uint64_t nextHookId = 1;
+    std::uint64_t runningHookId = 0;
     std::vector<Ref<Component>> pendingStarts;
     std::vector<Ref<Component>> pendingComponentDestroys;
     std::vector<Ref<SceneObject>> pendingObjectDestroys;
-    std::vector<Component*> walkBuffer;
+    std::uint64_t structureVersion = 1;
+    std::uint64_t runVersion = 1;
+    mutable std::vector<std::unique_ptr<FoundListBase>> foundLists;
+    RunList updateList;
+    RunList lateUpdateList;
+    bool walkingUpdates = false;
     // Last, so they go first: pending sequences are dropped while the tween
     // manager and everything else they may be waiting on still exist.
     AsyncScheduler asyncScheduler;
@@ -159,6 +226,12 @@ std::vector<T*> FindAllOfType(bool includeInactive = false)
 {
     assert(Engine::Current() != nullptr && "ks::FindAllOfType needs a live Engine");
     return Engine::Current()->FindAllOfType<T>(includeInactive);
+}
+template <class T>
+void FindAllOfType(std::vector<T*>& into, bool includeInactive = false)
+{
+    assert(Engine::Current() != nullptr && "ks::FindAllOfType needs a live Engine");
+    Engine::Current()->FindAllOfType<T>(into, includeInactive);
 }
 SceneObject* FindObject(std::string_view name, bool includeInactive = false);
 
@@ -190,9 +263,32 @@ void Engine::WalkLoadedObjects(Visit&& visit) const
 }
 
 template <class T>
-T* Engine::FindFirstOfType(bool includeInactive) const
+Engine::FoundList<T>& Engine::FoundListOf() const
 {
-    T* found = nullptr;
+    const std::size_t index = FoundListIndex<T>();
+    if (index >= foundLists.size())
+    {
+        foundLists.resize(index + 1);
+    }
+    std::unique_ptr<FoundListBase>& list = foundLists[index];
+    if (!list)
+    {
+        list = std::make_unique<FoundList<T>>();
+    }
+    return static_cast<FoundList<T>&>(*list);
+}
+
+template <class T>
+const std::vector<T*>& Engine::AllOfType(bool includeInactive) const
+{
+    FoundList<T>& list = FoundListOf<T>();
+    const std::size_t which = includeInactive ? 1 : 0;
+    std::vector<T*>& found = list.items[which];
+    if (list.version[which] == structureVersion)
+    {
+        return found;
+    }
+    found.clear();
     WalkLoadedObjects(
         [&](const SceneObject& object)
         {
@@ -200,30 +296,31 @@ T* Engine::FindFirstOfType(bool includeInactive) const
             {
                 return SceneObject::Walk::Over;
             }
-            found = object.GetComponent<T>();
-            return found == nullptr ? SceneObject::Walk::Into : SceneObject::Walk::Stop;
+            object.AppendComponents(found);
+            return SceneObject::Walk::Into;
         });
+    list.version[which] = structureVersion;
     return found;
+}
+
+template <class T>
+T* Engine::FindFirstOfType(bool includeInactive) const
+{
+    const std::vector<T*>& found = AllOfType<T>(includeInactive);
+    return found.empty() ? nullptr : found.front();
 }
 
 template <class T>
 std::vector<T*> Engine::FindAllOfType(bool includeInactive) const
 {
-    std::vector<T*> found;
-    WalkLoadedObjects(
-        [&](const SceneObject& object)
-        {
-            if (object.IsBeingDestroyed() || (!includeInactive && !object.ActiveInHierarchy()))
-            {
-                return SceneObject::Walk::Over;
-            }
-            for (T* component : object.GetComponents<T>())
-            {
-                found.push_back(component);
-            }
-            return SceneObject::Walk::Into;
-        });
-    return found;
+    return AllOfType<T>(includeInactive);
+}
+
+template <class T>
+void Engine::FindAllOfType(std::vector<T*>& into, bool includeInactive) const
+{
+    const std::vector<T*>& found = AllOfType<T>(includeInactive);
+    into.assign(found.begin(), found.end());
 }
 
 }  // namespace ks

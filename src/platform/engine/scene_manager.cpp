@@ -31,6 +31,7 @@ Scene& SceneManager::CreateScene(std::string name)
     loaded.push_back(std::unique_ptr<Scene>(new Scene(engine, std::move(name))));
     Scene& scene = *loaded.back();
     scene.loaded = true;
+    engine.NoteStructureChange();
     if (!active)
     {
         active = Ref<Scene>(scene);
@@ -119,6 +120,7 @@ Scene& SceneManager::KeptAliveScene()
     {
         keptAlive.reset(new Scene(engine, std::string(KEPT_ALIVE_SCENE_NAME)));
         keptAlive->loaded = true;
+        engine.NoteStructureChange();
     }
     return *keptAlive;
 }
@@ -138,6 +140,7 @@ void SceneManager::KeepAlive(SceneObject& object)
     roots.erase(at);
     root.SetSceneRecursive(kept);
     kept.roots.push_back(std::move(moved));
+    engine.NoteStructureChange();
     // The kept-alive scene is always loaded: an object of a scene still being
     // built starts to run here.
     root.RefreshHierarchy();
@@ -253,6 +256,7 @@ void SceneManager::Complete(PendingLoad& pending)
     Scene& scene = *staging;
     loaded.push_back(std::move(staging));
     scene.loaded = true;
+    engine.NoteStructureChange();
     if (pending.mode == LoadMode::Single || !active)
     {
         active = Ref<Scene>(scene);
@@ -276,6 +280,7 @@ void SceneManager::DestroyScene(Scene& scene)
         std::unique_ptr<Scene> gone = std::move(*at);
         loaded.erase(at);
         gone.reset();
+        engine.NoteStructureChange();
     }
     if (!active && !loaded.empty())
     {

@@ -37,6 +37,7 @@ SceneObject& SceneObject::Create(const ObjectDesc& desc)
         scene->roots.push_back(std::move(made));
     }
     object.activeInHierarchy = object.ComputeActiveInHierarchy();
+    engine->NoteStructureChange();
     return object;
 }
 
@@ -88,7 +89,10 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component)
     assert(component != nullptr && component->owner == nullptr);
     Component& added = *component;
     added.owner = this;
+    added.typeNumber = component_types::NumberOf(typeid(added));
+    added.ownerDoomed = doomed;
     components.push_back(std::move(component));
+    engine->NoteStructureChange();
     RefreshComponent(added);
     return added;
 }
@@ -133,9 +137,16 @@ void SceneObject::RefreshHierarchy()
     // current state, so nested changes made by hooks are never undone.
     std::vector<SceneObject*> objects;
     CollectHierarchy(objects);
+    bool changed = false;
     for (SceneObject* object : objects)
     {
-        object->activeInHierarchy = object->ComputeActiveInHierarchy();
+        const bool active = object->ComputeActiveInHierarchy();
+        changed = changed || active != object->activeInHierarchy;
+        object->activeInHierarchy = active;
+    }
+    if (changed)
+    {
+        engine->NoteStructureChange();
     }
     for (SceneObject* object : objects)
     {
@@ -171,6 +182,7 @@ void SceneObject::RefreshComponent(Component& component)
     if (wanted && !component.inEffect)
     {
         component.inEffect = true;
+        engine->NoteRunChange();
         if (!component.started)
         {
             engine->QueueStart(component);
@@ -180,6 +192,7 @@ void SceneObject::RefreshComponent(Component& component)
     else if (!wanted && component.inEffect)
     {
         component.inEffect = false;
+        engine->NoteRunChange();
         component.OnDisable();
     }
 }
@@ -197,11 +210,25 @@ void SceneObject::SetDoomedRecursive(bool parentDoomed)
 {
     // Kept per object so that the frame's walks test it without climbing
     // the parent chain for every component.
-    doomed = destroyRequested || parentDoomed;
+    SetDoomed(destroyRequested || parentDoomed);
     for (const auto& child : children)
     {
         child->SetDoomedRecursive(doomed);
     }
+}
+
+void SceneObject::SetDoomed(bool value)
+{
+    if (doomed == value)
+    {
+        return;
+    }
+    doomed = value;
+    for (const auto& component : components)
+    {
+        component->ownerDoomed = value;
+    }
+    engine->NoteStructureChange();
 }
 
 std::vector<std::unique_ptr<SceneObject>>& SceneObject::SiblingList()

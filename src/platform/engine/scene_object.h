@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_cast.h"
 #include "platform/engine/lifetime.h"
 #include "platform/engine/transform.h"
 
@@ -97,6 +98,10 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // The same into a caller's list (cleared first), so a caller that keeps
+    // the list allocates nothing once it has grown.
+    template <class T>
+    void GetComponents(std::vector<T*>& into) const;
     // On this object and its descendants, depth first in sibling order;
     // inactive objects only when includeInactive (this object is always
     // searched):
@@ -140,6 +145,10 @@ private:
     void CollectHierarchy(std::vector<SceneObject*>& into);
     void SetSceneRecursive(Scene& value);
     void SetDoomedRecursive(bool parentDoomed);
+    void SetDoomed(bool value);
+    // Appends this object's components of type T, in order.
+    template <class T>
+    void AppendComponents(std::vector<T*>& into) const;
     std::vector<std::unique_ptr<SceneObject>>& SiblingList();
 
     Engine* engine;
@@ -181,7 +190,7 @@ T* SceneObject::GetComponent() const
     {
         if (!component->IsBeingDestroyed())
         {
-            if (T* found = dynamic_cast<T*>(component.get()))
+            if (T* found = ComponentCast<T>(component.get()))
             {
                 return found;
             }
@@ -191,20 +200,33 @@ T* SceneObject::GetComponent() const
 }
 
 template <class T>
-std::vector<T*> SceneObject::GetComponents() const
+void SceneObject::AppendComponents(std::vector<T*>& into) const
 {
-    std::vector<T*> found;
     for (const auto& component : components)
     {
         if (!component->IsBeingDestroyed())
         {
-            if (T* typed = dynamic_cast<T*>(component.get()))
+            if (T* typed = ComponentCast<T>(component.get()))
             {
-                found.push_back(typed);
+                into.push_back(typed);
             }
         }
     }
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const
+{
+    std::vector<T*> found;
+    AppendComponents(found);
     return found;
+}
+
+template <class T>
+void SceneObject::GetComponents(std::vector<T*>& into) const
+{
+    into.clear();
+    AppendComponents(into);
 }
 
 template <class Visit>
@@ -256,10 +278,7 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
             {
                 return Walk::Over;
             }
-            for (T* component : object.GetComponents<T>())
-            {
-                found.push_back(component);
-            }
+            object.AppendComponents(found);
             return Walk::Into;
         });
     return found;

@@ -5,6 +5,7 @@
 #include <glm/matrix.hpp>
 
 #include "platform/debug_log.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 
@@ -250,6 +251,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
         owner->scene->roots.push_back(std::move(moving));
     }
     owner->SetDoomedRecursive(target != nullptr && target->doomed);
+    owner->engine->NoteStructureChange();
     MarkStale();
     if (worldPositionStays)
     {
@@ -282,6 +284,10 @@ void Transform::SetSiblingIndex(std::size_t index)
     auto& siblings = owner->SiblingList();
     const std::size_t from = GetSiblingIndex();
     const std::size_t to = std::min(index, siblings.size() - 1);
+    if (from != to)
+    {
+        owner->engine->NoteStructureChange();
+    }
     if (from < to)
     {
         std::rotate(siblings.begin() + static_cast<std::ptrdiff_t>(from),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -542,6 +543,193 @@ TEST_F(EngineFrame, FindingFollowsSceneThenHierarchyOrder)
     EXPECT_EQ(FindObject("hidden"), nullptr);
     EXPECT_EQ(FindObject("hidden", true), &hidden);
     EXPECT_EQ(FindObject("doomed", true), nullptr);
+}
+
+
+// An interface a component may also implement: found through the component
+// lists like any component type.
+class Tagged
+{
+public:
+    virtual ~Tagged() = default;
+};
+
+class TaggedMarker : public Marker, public Tagged
+{
+};
+
+TEST_F(EngineFrame, TypeChecksFindBasesDerivedTypesAndInterfaces)
+{
+    SceneObject& object = SceneObject::Create("object");
+    Marker& plain = object.AddComponent<Marker>();
+    OtherMarker& other = object.AddComponent<OtherMarker>();
+    TaggedMarker& tagged = object.AddComponent<TaggedMarker>();
+
+    EXPECT_THAT(object.GetComponents<Marker>(), ElementsAre(&plain, &other, &tagged));
+    EXPECT_THAT(object.GetComponents<OtherMarker>(), ElementsAre(&other));
+    EXPECT_THAT(object.GetComponents<Tagged>(), ElementsAre(static_cast<Tagged*>(&tagged)));
+    EXPECT_EQ(object.GetComponents<Component>().size(), 3u);
+    EXPECT_EQ(ComponentCast<OtherMarker>(&plain), nullptr);
+    EXPECT_EQ(ComponentCast<Marker>(&tagged), &tagged);
+    EXPECT_EQ(FindFirstOfType<Tagged>(), static_cast<Tagged*>(&tagged));
+    EXPECT_EQ(plain.TypeNumber() == other.TypeNumber(), false);
+    EXPECT_EQ(object.AddComponent<Marker>().TypeNumber(), plain.TypeNumber());
+}
+
+// The engine keeps each search's result; every change a search can see must
+// show in the next search, in scene order.
+struct KeptListCase
+{
+    const char* name;
+    std::function<void(std::vector<SceneObject*>& objects, const std::function<void()>& frame)>
+        change;
+    std::vector<std::string> expected;
+};
+
+class KeptSearchLists : public EngineFrame, public ::testing::WithParamInterface<KeptListCase>
+{
+};
+
+TEST_P(KeptSearchLists, FollowEveryChangeASearchCanSee)
+{
+    // a (b, c), d, and e inactive; each with a marker.
+    SceneObject& a = SceneObject::Create("a");
+    SceneObject& b = SceneObject::Create({.name = "b", .parent = &a.GetTransform()});
+    SceneObject& c = SceneObject::Create({.name = "c", .parent = &a.GetTransform()});
+    SceneObject& d = SceneObject::Create("d");
+    SceneObject& e = SceneObject::Create({.name = "e", .active = false});
+    std::vector<SceneObject*> objects{&a, &b, &c, &d, &e};
+    for (SceneObject* object : objects)
+    {
+        object->AddComponent<Marker>();
+    }
+    auto names = [&]
+    {
+        std::vector<std::string> found;
+        for (const Marker* marker : engine.AllOfType<Marker>())
+        {
+            found.push_back(marker->Name());
+        }
+        return found;
+    };
+    ASSERT_THAT(names(), ElementsAre("a", "b", "c", "d"));
+    EXPECT_EQ(FindFirstOfType<Marker>(), a.GetComponent<Marker>());
+
+    GetParam().change(objects, [this] { Frames(1); });
+
+    EXPECT_EQ(names(), GetParam().expected);
+    std::vector<Marker*> copy;
+    engine.FindAllOfType(copy);
+    EXPECT_EQ(copy, engine.FindAllOfType<Marker>());
+    EXPECT_EQ(FindFirstOfType<Marker>(), copy.empty() ? nullptr : copy.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptSearchLists,
+    ::testing::Values(
+        KeptListCase{"ComponentAdded",
+                     [](std::vector<SceneObject*>& o, auto&)
+                     { o[2]->AddComponent<OtherMarker>(); },
+                     {"a", "b", "c", "c", "d"}},
+        KeptListCase{"ObjectCreatedUnderAParent",
+                     [](std::vector<SceneObject*>& o, auto&)
+                     {
+                         SceneObject::Create({.name = "n", .parent = &o[1]->GetTransform()})
+                             .AddComponent<Marker>();
+                     },
+                     {"a", "b", "n", "c", "d"}},
+        KeptListCase{"ComponentDestroyed",
+                     [](std::vector<SceneObject*>& o, auto&)
+                     { Destroy(*o[1]->GetComponent<Marker>()); },
+                     {"a", "c", "d"}},
+        KeptListCase{"ParentDestroyed",
+                     [](std::vector<SceneObject*>& o, auto&) { Destroy(*o[0]); },
+                     {"d"}},
+        KeptListCase{"ParentDestroyedAndGoneAtTheFrameEnd",
+                     [](std::vector<SceneObject*>& o, const std::function<void()>& frame)
+                     {
+                         Destroy(*o[0]);
+                         frame();
+                     },
+                     {"d"}},
+        KeptListCase{"ParentDeactivated",
+                     [](std::vector<SceneObject*>& o, auto&) { o[0]->SetActive(false); },
+                     {"d"}},
+        KeptListCase{"InactiveObjectActivated",
+                     [](std::vector<SceneObject*>& o, auto&) { o[4]->SetActive(true); },
+                     {"a", "b", "c", "d", "e"}},
+        KeptListCase{"MovedUnderAnotherParent",
+                     [](std::vector<SceneObject*>& o, auto&)
+                     { o[3]->GetTransform().SetParent(&o[1]->GetTransform()); },
+                     {"a", "b", "d", "c"}},
+        KeptListCase{"SiblingOrderChanged",
+                     [](std::vector<SceneObject*>& o, auto&)
+                     { o[2]->GetTransform().SetAsFirstSibling(); },
+                     {"a", "c", "b", "d"}},
+        KeptListCase{"KeptAliveGoesLast",
+                     [](std::vector<SceneObject*>& o, auto&) { DontDestroyOnLoad(*o[0]); },
+                     {"d", "a", "b", "c"}},
+        KeptListCase{"DisablingAComponentKeepsItFound",
+                     [](std::vector<SceneObject*>& o, auto&)
+                     { o[1]->GetComponent<Marker>()->SetEnabled(false); },
+                     {"a", "b", "c", "d"}}),
+    [](const ::testing::TestParamInfo<KeptListCase>& each) { return each.param.name; });
+
+TEST_F(EngineFrame, UpdateWalkFollowsChangesBetweenFrames)
+{
+    SceneObject& a = SceneObject::Create("a");
+    SceneObject& b = SceneObject::Create("b");
+    TraceProbe& probeA = a.AddComponent<TraceProbe>(trace);
+    b.AddComponent<TraceProbe>(trace);
+    a.AddComponent<Marker>();  // nothing to update: never walked after its first frame
+    Frames(1);
+    auto updates = [&]
+    {
+        std::vector<std::string> seen;
+        for (const std::string& line : trace)
+        {
+            if (line.ends_with(".Update"))
+            {
+                seen.push_back(line);
+            }
+        }
+        trace.clear();
+        return seen;
+    };
+    trace.clear();
+
+    b.GetTransform().SetAsFirstSibling();
+    Frames(1);
+    EXPECT_THAT(updates(), ElementsAre("b.Update", "a.Update"));
+
+    probeA.SetEnabled(false);
+    Frames(1);
+    EXPECT_THAT(updates(), ElementsAre("b.Update"));
+
+    probeA.SetEnabled(true);
+    SceneObject::Create("c").AddComponent<TraceProbe>(trace);
+    Frames(1);
+    EXPECT_THAT(updates(), ElementsAre("b.Update", "a.Update", "c.Update"));
+}
+
+TEST_F(EngineFrame, AHookThatRemovesItselfFinishesItsCallFirst)
+{
+    FrameHookId self;
+    auto text = std::make_shared<std::string>("still here");
+    self = engine.AddFrameHook(FramePhase::Update,
+                               [&, text](float)
+                               {
+                                   engine.RemoveFrameHook(self);
+                                   // Many hooks added: the entry being run must not move.
+                                   for (int i = 0; i < 64; ++i)
+                                   {
+                                       engine.AddFrameHook(FramePhase::Update, [](float) {});
+                                   }
+                                   trace.push_back(*text);
+                               });
+    text.reset();
+    Frames(2);
+    EXPECT_THAT(trace, ElementsAre("still here"));
 }
 
 }  // namespace
