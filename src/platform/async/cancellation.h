@@ -8,7 +8,8 @@
 //
 // Cancel() is synchronous: every callback registered on the token, and so
 // every wait bound to it, runs inside the call, in registration order, before
-// Cancel() returns. It is idempotent. A default token never cancels. Tokens
+// Cancel() returns. A callback that throws does not stop the others: all of
+// them run, then Cancel() rethrows the first failure. It is idempotent. A default token never cancels. Tokens
 // share the source's state, so a token may outlive its source; a source that
 // goes away without Cancel() leaves its tokens uncancelled for good (and a
 // WaitForCancellation on them ends with OperationCanceled). A

@@ -1,6 +1,7 @@
 #include "platform/async/signal.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace ks::detail
@@ -58,6 +59,10 @@ bool SignalState::Set(SignalOutcome how)
     }
     set = true;
     outcome = how;
+    // A callback that throws must not keep the ones after it from running
+    // (a wait bound to the same token would never end): every callback
+    // runs, and the first failure is passed on once all have.
+    std::exception_ptr firstFailure;
     for (const auto& entry : TakeCallbacks())
     {
         if (!entry->active)
@@ -69,7 +74,21 @@ bool SignalState::Set(SignalOutcome how)
         // Moved out before the call: the callback may destroy its own
         // registration, which would otherwise destroy a running function.
         std::function<void()> onSet = std::move(entry->onSet);
-        onSet();
+        try
+        {
+            onSet();
+        }
+        catch (...)
+        {
+            if (!firstFailure)
+            {
+                firstFailure = std::current_exception();
+            }
+        }
+    }
+    if (firstFailure)
+    {
+        std::rethrow_exception(firstFailure);
     }
     return true;
 }

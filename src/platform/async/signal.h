@@ -3,7 +3,8 @@
 // the async library; game code uses CancellationSource and CompletionSource.
 //
 // Set() fires every callback once, synchronously, in the order they were
-// added. A callback added after Set() runs at once, inside Add(). A callback
+// added; when callbacks throw, the rest still run and the first failure is
+// rethrown after the last. A callback added after Set() runs at once, inside Add(). A callback
 // may add or remove callbacks, or set the signal again (which does nothing).
 // Abandon() tells the callbacks that asked for it that the signal can no
 // longer come (its last source is gone).

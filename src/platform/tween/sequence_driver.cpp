@@ -29,9 +29,21 @@ float SequenceDriver::Length() const
 void SequenceDriver::Apply(float eased, float)
 {
     const double now = static_cast<double>(eased) * static_cast<double>(Length());
-    for (std::size_t i = 0; i < entries.size() && !Interrupted(); ++i)
+    // Where two tweens move one value, the one nearest the playhead must
+    // write last: earliest first going forward, latest first going back
+    // (a yoyo), so that a later tween's start never overwrites an earlier
+    // tween still in motion.
+    const bool backward = now < playhead;
+    playhead = now;
+    const std::size_t count = entries.size();
+    for (std::size_t step = 0; step < count && !Interrupted(); ++step)
     {
-        const Entry entry = entries[i];
+        const std::size_t at = backward ? count - 1 - step : step;
+        if (at >= entries.size())
+        {
+            break;  // a handler killed the sequence
+        }
+        const Entry entry = entries[at];
         if (manager.Find(entry.index, entry.generation) != nullptr)
         {
             manager.MoveTo(entry.index, now - static_cast<double>(entry.time));
@@ -54,6 +66,7 @@ void SequenceDriver::Rewind(float)
 
 void SequenceDriver::RewindAll()
 {
+    playhead = 0.0;
     // Latest first, so that where two tweens share a value the earlier one's
     // start is what remains.
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)

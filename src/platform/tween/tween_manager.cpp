@@ -421,6 +421,14 @@ void TweenManager::MoveBackTo(Record& record, double time)
         return;
     }
     const double local = time - static_cast<double>(record.delay);
+    if (local < 0.0 && !record.running)
+    {
+        // Still before its start (rewound for a replay, or moved back
+        // there already): its start value was written then, and writing it
+        // again would overwrite an earlier tween of the same value.
+        record.loop = 0;
+        return;
+    }
     if (local < 0.0 || record.duration <= 0.0f)
     {
         record.running = local >= 0.0;
@@ -474,9 +482,18 @@ void TweenManager::Kill(uint32_t index, bool complete)
     if (complete && record->loops >= 0 && !record->complete)
     {
         const unsigned run = record->run;
+        // Completing jumps to the end; it is not a start, so a tween still
+        // in its delay must not fire its start handler on the way.
+        std::function<void()> onStart = std::move(record->onStart);
+        record->onStart = nullptr;
         MoveTo(index, TotalTime(*record));
         if (record->run != run || record->killed)
         {
+            // Restarted by its completion handler: it starts for real later.
+            if (!record->onStart)
+            {
+                record->onStart = std::move(onStart);
+            }
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,57 @@ TEST(Cancellation, CancelResumesTheWaitsBeforeItReturns)
                                                "returned"}));
     // Both sequences ended with OperationCanceled: quietly.
     EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_EQ(frames.scheduler.PendingCount(), 0u);
+}
+
+// A callback that throws once stopped the ones after it, so a delay bound to
+// the same token ran on as if nothing had happened.
+TEST(Cancellation, EveryCallbackRunsAndTheFirstFailureIsPassedOnAfterAll)
+{
+    AsyncFrames frames;
+    CancellationSource source;
+    std::vector<std::string> trace;
+    CancellationRegistration first = source.Token().Register(
+        [&]
+        {
+            trace.push_back("first throws");
+            throw std::runtime_error("first");
+        });
+    CancellationRegistration second = source.Token().Register(
+        [&]
+        {
+            trace.push_back("second throws");
+            throw std::logic_error("second");
+        });
+    auto sequence = [&]() -> Task<>
+    {
+        try
+        {
+            co_await Delay(10000, source.Token());
+        }
+        catch (const OperationCanceled&)
+        {
+            trace.push_back("delay cancelled");
+            throw;
+        }
+        trace.push_back("delay ran on");
+    };
+    LogCapture capture;
+    sequence().Forget();
+    frames.Step();
+    try
+    {
+        source.Cancel();
+        ADD_FAILURE() << "the failure was swallowed";
+    }
+    catch (const std::runtime_error& failure)
+    {
+        EXPECT_STREQ(failure.what(), "first");
+    }
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"first throws", "second throws", "delay cancelled"}));
+    EXPECT_TRUE(source.IsCancellationRequested());
+    frames.Step();
     EXPECT_EQ(frames.scheduler.PendingCount(), 0u);
 }
 

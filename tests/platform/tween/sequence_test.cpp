@@ -115,6 +115,53 @@ TEST_F(SequenceTest, RestartLoopsReplayFromTheStart)
     EXPECT_FALSE(s.IsActive());
 }
 
+// Two moves of one value, one after the other: a replay (a second loop, a
+// restart, a yoyo's way back) must show the earlier move, not the later
+// move's start value written ahead of the playhead.
+TEST_F(SequenceTest, ChainedMovesOfOneValueReplayInOrder)
+{
+    const auto chain = [this]
+    {
+        Sequence s = tweens.NewSequence();
+        s.Insert(0.0f, Move(a, 1.0f, 1.0f)).Insert(1.0f, Move(a, 2.0f, 1.0f));
+        return s;
+    };
+    {
+        Sequence s = chain();
+        s.SetLoops(2);
+        tweens.Advance(1.5f);
+        EXPECT_FLOAT_EQ(a, 1.5f);
+        tweens.Advance(1.0f);
+        EXPECT_FLOAT_EQ(a, 0.5f) << "0.5 s into the second loop";
+        tweens.Advance(1.0f);
+        EXPECT_FLOAT_EQ(a, 1.5f);
+        s.Kill();
+    }
+    {
+        a = 0.0f;
+        Sequence s = chain();
+        s.SetAutoKill(false);
+        tweens.Advance(2.5f);
+        EXPECT_FLOAT_EQ(a, 2.0f);
+        s.Restart();
+        EXPECT_FLOAT_EQ(a, 0.0f);
+        tweens.Advance(0.5f);
+        EXPECT_FLOAT_EQ(a, 0.5f) << "0.5 s into the replay";
+        s.Kill();
+    }
+    {
+        a = 0.0f;
+        Sequence s = chain();
+        s.SetLoops(2, LoopType::Yoyo);
+        tweens.Advance(1.5f);
+        EXPECT_FLOAT_EQ(a, 1.5f);
+        tweens.Advance(1.0f);
+        EXPECT_FLOAT_EQ(a, 1.5f) << "on the way back, 0.5 s after the turn";
+        tweens.Advance(1.0f);
+        EXPECT_FLOAT_EQ(a, 0.5f) << "back inside the earlier move";
+    }
+}
+
 TEST_F(SequenceTest, YoyoSequenceEndsWhereItStarted)
 {
     Sequence s = Both();

@@ -128,10 +128,17 @@ TEST_F(TweenManagerTest, KillWithAndWithoutCompleting)
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(kept.IsActive());
 
-    Tween finished = Move(-3.0f, 1.0f).SetDelay(5.0f).OnComplete([&] { ++completions; });
+    // Completed in its delay: the end value and the completion, never a start.
+    int starts = 0;
+    Tween finished = Move(-3.0f, 1.0f)
+                         .SetDelay(5.0f)
+                         .OnStart([&] { ++starts; })
+                         .OnComplete([&] { ++completions; });
+    tweens.Advance(1.0f);
     finished.Kill(true);
     EXPECT_FLOAT_EQ(value, -3.0f);
     EXPECT_EQ(completions, 1);
+    EXPECT_EQ(starts, 0);
     EXPECT_FALSE(finished.IsActive());
 
     // Endless: simply killed, no end value, no completion.
