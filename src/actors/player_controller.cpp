@@ -7,6 +7,7 @@
 #include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
+#include "platform/math/saturating.h"
 #include "rewards/exp_reward_collector.h"
 
 void PlayerController::Init()
@@ -21,7 +22,8 @@ void PlayerController::Init()
     }
     const PlayerData& data = PlayerData::Instance();
     const int level = data.CurrentCharacterLevel();
-    expBar->Set(level, data.CurrentExp(), level * RewardSystem::ExpRewardCollector::EXP_PER_LEVEL);
+    expBar->Set(level, data.CurrentExp(),
+                ks::SaturatingMultiply(level, RewardSystem::ExpRewardCollector::EXP_PER_LEVEL));
 }
 
 ks::Joystick* PlayerController::Stick()

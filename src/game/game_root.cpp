@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/engine/component_registry.h"
 #include "platform/interface/rect_transform.h"
+#include "platform/math/saturating.h"
 #include "platform/storage/preference_store.h"
 
 using Morvane::StateMachine::Action;
@@ -168,8 +169,9 @@ void GameRoot::StartRunnerDirectly()
     {
         const PlayerData& data = PlayerData::Instance();
         const int level = data.CurrentCharacterLevel();
-        expRewardCollector->Set(level, data.CurrentExp(),
-                                level * RewardSystem::ExpRewardCollector::EXP_PER_LEVEL);
+        expRewardCollector->Set(
+            level, data.CurrentExp(),
+            ks::SaturatingMultiply(level, RewardSystem::ExpRewardCollector::EXP_PER_LEVEL));
     }
     if (auto* animator = stage.PlayerObject().GetComponentInChildren<ks::Animator>())
     {
@@ -249,7 +251,7 @@ ks::Task<> GameRoot::RunWin()
     co_await ks::Delay(WIN_DELAY_MILLISECONDS, GetDestroyCancellationToken());
     PlayerData& data = PlayerData::Instance();
     Analytics::SendLevelFinish(data.CurrentLevel(), true);
-    data.SetCurrentLevel(data.CurrentLevel() + 1);
+    data.SetCurrentLevel(ks::SaturatingAdd(data.CurrentLevel(), 1));
     winPending = false;
     if (inGameUI)
     {
@@ -337,7 +339,7 @@ void GameRoot::AddCoin(int count, glm::vec3 position)
 {
     coinsCollected += count;
     PlayerData& data = PlayerData::Instance();
-    data.SetCoins(data.Coins() + count);
+    data.SetCoins(ks::SaturatingAdd(data.Coins(), count));
     if (coinsCollector)
     {
         coinsCollector->GetRewardFrom(std::make_shared<RewardSystem::CoinsReward>(count), position);
@@ -348,12 +350,14 @@ void GameRoot::AddExp(std::shared_ptr<RewardSystem::ExpReward> reward, glm::vec3
 {
     expCollected += reward->Exp;
     PlayerData& data = PlayerData::Instance();
-    data.SetCurrentExp(data.CurrentExp() + reward->Exp);
-    // Each level-up spends the threshold of the level being left.
-    while (data.CurrentExp() >= data.CurrentCharacterLevel() * 10)
+    data.SetCurrentExp(ks::SaturatingAdd(data.CurrentExp(), reward->Exp));
+    // Each level-up spends the threshold of the level being left. Stored
+    // values may be as large as the type allows, so nothing may wrap.
+    const auto threshold = [&data] { return ks::SaturatingMultiply(data.CurrentCharacterLevel(), 10); };
+    while (data.CurrentExp() >= threshold())
     {
-        data.SetCurrentExp(data.CurrentExp() - data.CurrentCharacterLevel() * 10);
-        data.SetCurrentCharacterLevel(data.CurrentCharacterLevel() + 1);
+        data.SetCurrentExp(data.CurrentExp() - threshold());
+        data.SetCurrentCharacterLevel(ks::SaturatingAdd(data.CurrentCharacterLevel(), 1));
     }
     if (expRewardCollector)
     {

@@ -1,7 +1,10 @@
 #include "game/level_builder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -56,17 +59,27 @@ int CatalogueCount(const LevelsSettings& catalogue)
 int LevelBuilder::GetNormalizedLevel(int level)
 {
     const int count = CatalogueCount(Catalogue());
-    // Single precision, as the level numbers have always been wrapped.
-    const auto passes =
-        static_cast<int>(std::floor(static_cast<float>(level) / static_cast<float>(count)));
-    const int wrapped = level - passes * count;
-    return wrapped != 0 ? wrapped : count;
+    // Single precision, as the level numbers have always been wrapped. Past
+    // 2^24 the quotient is rounded and the wrapped number can fall outside
+    // the catalogue (or the product overflow); those levels wrap exactly.
+    const double passes =
+        std::floor(static_cast<double>(static_cast<float>(level) / static_cast<float>(count)));
+    const double wrapped = static_cast<double>(level) - passes * static_cast<double>(count);
+    if (wrapped < 0.0 || wrapped > static_cast<double>(count))
+    {
+        const int exact = static_cast<int>((static_cast<std::int64_t>(level) % count + count) % count);
+        return exact != 0 ? exact : count;
+    }
+    return wrapped != 0.0 ? static_cast<int>(wrapped) : count;
 }
 
 int LevelBuilder::GetLoop(int level)
 {
     const int count = CatalogueCount(Catalogue());
-    return static_cast<int>(std::ceil(static_cast<float>(level) / static_cast<float>(count)));
+    // Computed in double from the single-precision quotient, so a level near
+    // the top of the range cannot overflow the conversion.
+    const double loop = std::ceil(static_cast<double>(static_cast<float>(level) / static_cast<float>(count)));
+    return static_cast<int>(std::min(loop, static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 std::string LevelBuilder::GetLevelName(std::string_view path)

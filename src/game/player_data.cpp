@@ -1,5 +1,7 @@
 #include "game/player_data.h"
 
+#include <string>
+
 #include "platform/storage/preference_store.h"
 
 namespace
@@ -16,6 +18,23 @@ ks::PreferenceStore& Store()
 {
     return ks::PreferenceStore::Current();
 }
+
+// A stored integer below the least its meaning allows (a level of 0, a
+// negative balance) cannot have been written by the game: the file was
+// edited or damaged. Used as it stands it would lock the game up (no
+// bicycle is ever low enough for character level 0), so it is rejected with
+// one message and the default is used instead.
+std::int32_t ReadAtLeast(const char* key, std::int32_t defaultValue, std::int32_t least)
+{
+    const std::int32_t value = Store().ReadInt(key, defaultValue);
+    if (value >= least)
+    {
+        return value;
+    }
+    Store().RejectValue(key, "holds " + std::to_string(value) + ", less than the least allowed, " +
+                                 std::to_string(least));
+    return defaultValue;
+}
 }  // namespace
 
 PlayerData& PlayerData::Instance()
@@ -26,7 +45,7 @@ PlayerData& PlayerData::Instance()
 
 std::int32_t PlayerData::CurrentLevel() const
 {
-    return Store().ReadInt(LEVEL_KEY, 1);
+    return ReadAtLeast(LEVEL_KEY, 1, 1);
 }
 void PlayerData::SetCurrentLevel(std::int32_t value)
 {
@@ -35,7 +54,7 @@ void PlayerData::SetCurrentLevel(std::int32_t value)
 
 std::int32_t PlayerData::CurrentCharacterLevel() const
 {
-    return Store().ReadInt(CHARACTER_LEVEL_KEY, 1);
+    return ReadAtLeast(CHARACTER_LEVEL_KEY, 1, 1);
 }
 void PlayerData::SetCurrentCharacterLevel(std::int32_t value)
 {
@@ -44,7 +63,7 @@ void PlayerData::SetCurrentCharacterLevel(std::int32_t value)
 
 std::int32_t PlayerData::CurrentExp() const
 {
-    return Store().ReadInt(EXP_KEY, 0);
+    return ReadAtLeast(EXP_KEY, 0, 0);
 }
 void PlayerData::SetCurrentExp(std::int32_t value)
 {
@@ -53,7 +72,7 @@ void PlayerData::SetCurrentExp(std::int32_t value)
 
 std::int32_t PlayerData::Coins() const
 {
-    return Store().ReadInt(COINS_KEY, 0);
+    return ReadAtLeast(COINS_KEY, 0, 0);
 }
 void PlayerData::SetCoins(std::int32_t value)
 {
@@ -62,7 +81,7 @@ void PlayerData::SetCoins(std::int32_t value)
 
 std::int32_t PlayerData::LoseStrick() const
 {
-    return Store().ReadInt(LOSE_STRICK_KEY, 0);
+    return ReadAtLeast(LOSE_STRICK_KEY, 0, 0);
 }
 void PlayerData::SetLoseStrick(std::int32_t value)
 {
@@ -71,7 +90,7 @@ void PlayerData::SetLoseStrick(std::int32_t value)
 
 std::int32_t PlayerData::LevelCount() const
 {
-    return Store().ReadInt(LEVEL_COUNT_KEY, 1);
+    return ReadAtLeast(LEVEL_COUNT_KEY, 1, 0);
 }
 void PlayerData::SetLevelCount(std::int32_t value)
 {

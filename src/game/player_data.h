@@ -12,6 +12,10 @@
 // "LoseStrick" 0, "LevelCount" 1 (integers); "CurrentSkin" and
 // "UnlockedSkins" empty (texts). The game root keeps "SavedBicycleName" in
 // the same store itself. Main thread only.
+//
+// A stored integer below its least meaningful value (levels below 1, counts
+// below 0) is rejected when read: one error, the file copied aside, and the
+// default is read instead (PreferenceStore::RejectValue).
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
+#include "platform/math/saturating.h"
 
 namespace RewardSystem
 {
@@ -23,7 +24,7 @@ ks::Task<> CoinsRewardCollector::UpdateScore()
         receivedQueue.pop_front();
         if (const auto* coins = dynamic_cast<const CoinsReward*>(next.get()))
         {
-            currentCoins += coins->Count;
+            currentCoins = ks::SaturatingAdd(currentCoins, coins->Count);
             Show();
         }
         else

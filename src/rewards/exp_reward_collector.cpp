@@ -6,6 +6,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/time.h"
 #include "platform/interface/text_format.h"
+#include "platform/math/saturating.h"
 #include "platform/math/scalar.h"
 
 namespace RewardSystem
@@ -37,7 +38,7 @@ ks::Task<> ExpRewardCollector::UpdateScore()
         {
             continue;
         }
-        currentExp += reward->Exp;
+        currentExp = ks::SaturatingAdd(currentExp, reward->Exp);
         SetFill(tempLine, std::clamp(static_cast<float>(currentExp) / static_cast<float>(maxExp),
                                      0.0f, 1.0f));
         if (currentExp < maxExp)

@@ -320,6 +320,10 @@ TEST_F(GameRootTest, ExperienceLevelsTheCharacterUp)
     };
     const Case cases[] = {
         {1, 0, 35, 3, 5}, {1, 0, 9, 1, 9}, {1, 0, 10, 2, 0}, {2, 5, 15, 3, 0}, {3, 0, 29, 3, 29},
+        // Stored values as large as the type allows stop at the top instead
+        // of wrapping negative.
+        {INT32_MAX, INT32_MAX - 1, 5, INT32_MAX, 0},
+        {214748364, 2147483630, 20, 214748365, 7},
     };
     int collected = 0;
     for (const Case& c : cases)
@@ -342,6 +346,22 @@ TEST_F(GameRootTest, CoinsAddToTheAttemptAndTheStoredBalance)
     Root().AddCoin(5, {0, 0, 0});
     EXPECT_EQ(Root().CoinsCollected(), 7);
     EXPECT_EQ(PlayerData::Instance().Coins(), 17);
+}
+
+// One more win or coin at the top of the range stays there; it once wrapped
+// to -2147483648.
+TEST_F(GameRootTest, LevelAndCoinsAtTheTopOfTheRangeStayThere)
+{
+    StoreLevel(INT32_MAX);
+    store.WriteInt("Coins", INT32_MAX - 1);
+    StartGame();
+    Root().AddCoin(5, {0, 0, 0});
+    EXPECT_EQ(PlayerData::Instance().Coins(), INT32_MAX);
+    StealBicycle("Blue");
+    Root().Fire(Triggers::Win);
+    Frames(30);
+    EXPECT_EQ(Root().CurrentState(), States::Win);
+    EXPECT_EQ(PlayerData::Instance().CurrentLevel(), INT32_MAX);
 }
 
 // The in-game restart button is still on screen in the win's wait: a tap

@@ -28,6 +28,9 @@ TEST_F(LevelBuilderTest, WrapsLevelNumbersIntoTheCatalogue)
     const Case cases[] = {
         {1, 1, 1}, {4, 4, 1},  {5, 5, 1},   {6, 1, 2},   {10, 5, 2},     {11, 1, 3},
         {0, 5, 0}, {-1, 4, 0}, {-5, 5, -1}, {-6, 4, -1}, {1001, 1, 201},
+        // Past 2^24 the single-precision quotient is rounded; the wrapped
+        // number still lies in the catalogue and nothing overflows.
+        {INT32_MAX, 2, 429496736}, {INT32_MIN, 2, -429496736},
     };
     for (const Case& c : cases)
     {
@@ -92,7 +95,8 @@ TEST_F(LevelBuilderTest, LevelNameIsTheLastPathPieceWithoutTheSceneExtension)
 
 // The stored level picks the catalogue entry (wrapped); CurrentLevel keeps
 // the number as stored. The four scenes load after "Loading", in order, and
-// the location becomes the active scene.
+// the location becomes the active scene. A stored level below 1 is no level
+// the game writes: it is rejected with one error and level 1 is played.
 TEST_F(LevelBuilderTest, LoadsTheStoredLevelWrappedIntoTheCatalogue)
 {
     WriteLevels(3);
@@ -100,8 +104,9 @@ TEST_F(LevelBuilderTest, LoadsTheStoredLevelWrappedIntoTheCatalogue)
     {
         int stored;
         int played;
+        int current;
     };
-    for (const Case c : {Case{4, 1}, Case{3, 3}, Case{1, 1}, Case{0, 3}, Case{-1, 2}})
+    for (const Case c : {Case{4, 1, 4}, Case{3, 3, 3}, Case{1, 1, 1}, Case{0, 1, 1}, Case{-1, 1, 1}})
     {
         StoreLevel(c.stored);
         StartGame();
@@ -110,7 +115,7 @@ TEST_F(LevelBuilderTest, LoadsTheStoredLevelWrappedIntoTheCatalogue)
                   (std::vector<std::string>{"Loading", "Main", "Location_" + n, "Level_" + n,
                                             "Level_" + n + "_Thief"}))
             << "stored " << c.stored;
-        EXPECT_EQ(LevelBuilder::CurrentLevel(), c.stored);
+        EXPECT_EQ(LevelBuilder::CurrentLevel(), c.current);
         ASSERT_NE(LevelBuilder::CurrentLevelData(), nullptr);
         EXPECT_EQ(LevelBuilder::CurrentLevelData()->Scene.ScenePath(),
                   "scenes/Level_" + n + ".scene");
@@ -118,7 +123,7 @@ TEST_F(LevelBuilderTest, LoadsTheStoredLevelWrappedIntoTheCatalogue)
         EXPECT_EQ(engine.Scenes().ActiveScene()->Name(), "Location_" + n);
     }
     EXPECT_TRUE(ks::EventAnalytics::IsInitialized());
-    EXPECT_TRUE(log.Texts(ks::LogChannel::Error).empty());
+    EXPECT_EQ(log.Texts(ks::LogChannel::Error).size(), 2u);
 }
 
 // The debug override counts only in a development run.

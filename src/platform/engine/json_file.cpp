@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
+
+#include "platform/engine/json_depth.h"
 
 namespace ks
 {
@@ -25,10 +28,24 @@ std::string ParseErrorText(const std::exception& error)
 std::optional<Json> ReadJsonFile(const std::filesystem::path& path, std::string_view shownAs,
                                  std::string& error)
 {
+    // Only a regular file is opened: reading a FIFO or a device would block
+    // or never end.
+    std::error_code statusError;
+    const std::filesystem::file_status status = std::filesystem::status(path, statusError);
+    if (!std::filesystem::exists(status))
+    {
+        error = std::string(shownAs) + ": no such file";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status))
+    {
+        error = std::string(shownAs) + ": not a regular file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in)
     {
-        error = std::string(shownAs) + ": no such file";
+        error = std::string(shownAs) + ": cannot be read";
         return std::nullopt;
     }
     std::ostringstream text;
@@ -38,9 +55,14 @@ std::optional<Json> ReadJsonFile(const std::filesystem::path& path, std::string_
         error = std::string(shownAs) + ": cannot be read";
         return std::nullopt;
     }
+    if (const std::string tooDeep = JsonDepthFault(text.view()); !tooDeep.empty())
+    {
+        error = std::string(shownAs) + ": does not parse: " + tooDeep;
+        return std::nullopt;
+    }
     try
     {
-        return Json::parse(text.str());
+        return Json::parse(text.view());
     }
     catch (const Json::exception& parseError)
     {

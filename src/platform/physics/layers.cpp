@@ -1,10 +1,10 @@
 #include "platform/physics/layers.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/debug_log.h"
+#include "platform/engine/json_depth.h"
+#include "platform/engine/json_file.h"
 
 namespace ks
 {
@@ -14,40 +14,41 @@ PhysicsLayers::PhysicsLayers()
     names[0] = "Default";
 }
 
-bool PhysicsLayers::Load(const std::filesystem::path& file, std::string& error)
+bool PhysicsLayers::Load(const std::filesystem::path& file, std::string_view shownAs,
+                         std::string& error)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-    {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-    {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    return Parse(text.str(), file.string(), error);
+    const std::optional<Json> root = ReadJsonFile(file, shownAs, error);
+    return root && FromJson(*root, shownAs, error);
 }
 
 bool PhysicsLayers::Parse(std::string_view text, std::string_view fileName, std::string& error)
 {
     std::string where(fileName);
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (const std::string tooDeep = JsonDepthFault(text); !tooDeep.empty())
+    {
+        error = where + ": not valid JSON: " + tooDeep;
+        return false;
+    }
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded())
     {
         error = where + ": not valid JSON";
         return false;
     }
+    return FromJson(root, fileName, error);
+}
+
+bool PhysicsLayers::FromJson(const nlohmann::json& root, std::string_view fileName,
+                             std::string& error)
+{
+    const std::string where(fileName);
     if (!root.is_object() || !root.contains("layers") || !root["layers"].is_array())
     {
         error = where + ": layers: expected an array of {\"index\", \"name\"}";
         return false;
     }
     std::array<std::string, MAX_LAYERS> table;
-    const nlohmann::json& layers = root["layers"];
+    const nlohmann::json& layers = root.at("layers");
     for (std::size_t i = 0; i < layers.size(); ++i)
     {
         std::string field = where + ": layers[" + std::to_string(i) + "]";

@@ -10,7 +10,7 @@
 //
 //     ks::PhysicsLayers layers;
 //     std::string error;
-//     if (!layers.Load(path, error)) { ks::Debug::LogError(error); }
+//     if (!layers.Load(path, "assets/resources/physics_layers.json", error)) { ks::Debug::LogError(error); }
 //     ks::LayerMask ground = layers.GetMask({"Ground"});
 #pragma once
 
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,7 +44,10 @@ public:
     // A table with only "Default" on layer 0.
     PhysicsLayers();
 
-    bool Load(const std::filesystem::path& file, std::string& error);
+    // Reads the table from file; shownAs names it in messages
+    // ("assets/resources/physics_layers.json"). On failure the table is
+    // left as it was and error says why.
+    bool Load(const std::filesystem::path& file, std::string_view shownAs, std::string& error);
     // fileName names the source in messages.
     bool Parse(std::string_view text, std::string_view fileName, std::string& error);
 
@@ -60,6 +64,8 @@ public:
     LayerMask GetMask(std::initializer_list<std::string_view> names) const;
 
 private:
+    bool FromJson(const nlohmann::json& root, std::string_view fileName, std::string& error);
+
     std::array<std::string, MAX_LAYERS> names;
 };
 

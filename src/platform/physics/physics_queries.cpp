@@ -67,7 +67,8 @@ const PhysicsLayers& Physics::Layers()
         loadedFor = Resources::Generation();
         PhysicsLayers fresh;
         std::string error;
-        if (fresh.Load(Resources::StoreFolder() / LAYERS_FILE, error))
+        if (fresh.Load(Resources::StoreFolder() / LAYERS_FILE,
+                       Resources::ShownPath(std::string("resources/") + LAYERS_FILE), error))
         {
             layers = fresh;
         }

@@ -58,9 +58,28 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& file)
     return temporary;
 }
 
+void ClearTemporaryFor(const std::filesystem::path& file)
+{
+    const std::filesystem::path temporary = TemporaryPathFor(file);
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(temporary, error)))
+    {
+        std::filesystem::remove_all(temporary, error);
+    }
+}
+
 FileWriteResult WriteFileAtomically(const std::filesystem::path& file, std::string_view contents)
 {
     const std::filesystem::path temporary = TemporaryPathFor(file);
+    // Whatever stands at the temporary name is a leftover of this writer
+    // (a cut-short write) or in its way (a directory, a link that would send
+    // the contents elsewhere): it is cleared, or every write would fail.
+    std::error_code statusError;
+    if (const auto status = std::filesystem::symlink_status(temporary, statusError);
+        std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    {
+        ClearTemporaryFor(file);
+    }
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
     {

@@ -4,7 +4,8 @@
 // The contents go to "<file>.tmp" in the same directory, are flushed to the
 // disk, and the temporary file is then renamed over the target; the directory
 // is flushed last so that the rename itself survives a power cut. On failure
-// the temporary file is removed and the target is untouched.
+// the temporary file is removed and the target is untouched. Anything that
+// is not a regular file at the temporary name is cleared first.
 //
 //     ks::FileWriteResult result = ks::WriteFileAtomically(path, text);
 //     if (!result.Ok()) ks::Debug::LogError(result.error);
@@ -31,5 +32,10 @@ FileWriteResult WriteFileAtomically(const std::filesystem::path& file, std::stri
 
 // The temporary file WriteFileAtomically uses for file.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& file);
+
+// Removes whatever stands at TemporaryPathFor(file): a file left by a write
+// that was cut short, or a directory or link in the way. Before each write
+// WriteFileAtomically clears anything there that is not a regular file.
+void ClearTemporaryFor(const std::filesystem::path& file);
 
 }  // namespace ks

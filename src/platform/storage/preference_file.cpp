@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/json_depth.h"
+
 namespace ks
 {
 namespace
@@ -20,11 +22,29 @@ bool FitsInt32(const nlohmann::json& value)
     return number >= std::numeric_limits<std::int32_t>::min() &&
            number <= std::numeric_limits<std::int32_t>::max();
 }
+// A skipped value as the message shows it: short, since a file can hold
+// anything.
+std::string Shown(const nlohmann::json& value)
+{
+    constexpr std::size_t MAX_SHOWN = 40;
+    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > MAX_SHOWN)
+    {
+        text.resize(MAX_SHOWN);
+        text += "...";
+    }
+    return text;
+}
 }  // namespace
 
 ParsedPreferences ParsePreferences(std::string_view text)
 {
     ParsedPreferences parsed;
+    if (std::string tooDeep = JsonDepthFault(text); !tooDeep.empty())
+    {
+        parsed.fault = std::move(tooDeep);
+        return parsed;
+    }
     nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded())
     {
@@ -66,7 +86,7 @@ ParsedPreferences ParsePreferences(std::string_view text)
         }
         else
         {
-            parsed.skipped.push_back("key \"" + key + "\" holds " + value.dump() +
+            parsed.skipped.push_back("key \"" + key + "\" holds " + Shown(value) +
                                      ", neither a 32-bit integer nor a text");
         }
     }

@@ -139,6 +139,33 @@ void PreferenceStore::DeleteKey(std::string_view key)
     }
 }
 
+void PreferenceStore::RejectValue(std::string_view key, std::string_view reason)
+{
+    const auto found = values.find(key);
+    if (found == values.end())
+    {
+        return;
+    }
+    values.erase(found);
+    changed = true;
+    const std::string problem = "key \"" + std::string(key) + "\" " + std::string(reason);
+    if (filePath.empty())
+    {
+        Debug::LogError("Preferences: " + problem + "; it reads as its default");
+        return;
+    }
+    // The file on disk may still hold the value (it was read at open or
+    // written since), so it is copied before the next write drops it.
+    std::error_code error;
+    if (keptAside || !std::filesystem::is_regular_file(filePath, error))
+    {
+        Debug::LogError("Preferences file " + Quoted(filePath) + ": " + problem +
+                        "; it reads as its default");
+        return;
+    }
+    KeepAside(problem, true);
+}
+
 void PreferenceStore::Write(std::string_view key, PreferenceValue value)
 {
     const auto found = values.find(key);
@@ -280,20 +307,25 @@ void PreferenceStore::Open()
         return;
     }
     // A temporary file left by a write that was cut short holds nothing the
-    // real file lacks.
-    const std::filesystem::path temporary = TemporaryPathFor(filePath);
-    if (std::filesystem::is_regular_file(temporary, error))
-    {
-        std::filesystem::remove(temporary, error);
-    }
+    // real file lacks; anything else standing at its name (a directory, a
+    // link) would block every write, and the name is the store's own.
+    ClearTemporaryFor(filePath);
+    const std::filesystem::file_status status = std::filesystem::status(filePath, error);
     if (!std::filesystem::exists(std::filesystem::symlink_status(filePath, error)))
     {
+        return;
+    }
+    // Opening a FIFO or a device would block or never end, so only a
+    // regular file is read.
+    if (!std::filesystem::is_regular_file(status))
+    {
+        KeepAside("it is not a regular file", false);
         return;
     }
     std::ifstream in(filePath, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (!in || !std::filesystem::is_regular_file(filePath, error))
+    if (!in)
     {
         KeepAside("it could not be read", false);
         return;
@@ -335,6 +367,7 @@ void PreferenceStore::KeepAside(std::string_view reason, bool copyOnly)
     }
     std::string message = "Preferences file " + Quoted(filePath) + ": " + std::string(reason);
     message += copyOnly ? "; those keys read as their defaults" : "; the defaults are used";
+    keptAside = true;
     if (error)
     {
         message += "; keeping a copy as " + Quoted(aside) + " failed: " + error.message();

@@ -69,6 +69,13 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
 
+    // For a reader that finds a stored value it cannot use (a level of 0, a
+    // negative balance): one error names the file, the key and the reason,
+    // the file as it stands is copied aside as prefs.json.corrupt-N (once
+    // per run), and the value is dropped, so the key reads as its default
+    // from now on and the next write leaves it out.
+    void RejectValue(std::string_view key, std::string_view reason);
+
     // Call once a frame after the frame's updates: hands the values to the
     // writer if they changed, and logs what the writer reported since.
     void EndFrame();
@@ -91,6 +98,7 @@ private:
     std::filesystem::path filePath;
     PreferenceValues values;
     bool changed = false;
+    bool keptAside = false;
 
     // Shared with the writer thread, under mutex.
     std::mutex mutex;

@@ -199,7 +199,16 @@ TEST_F(SceneFileTest, BrokenFilesFailWithOneMessageAndLeaveNothingLoaded)
         const char* scene;  // null: the file is missing
         const char* message;
     };
+    // Children nested far deeper than any stack allows once crashed loading.
+    std::string deep = R"({"objects": [)";
+    for (int level = 0; level < 5000; ++level)
+    {
+        deep += R"({"name": "A", "children": [)";
+    }
     const Case cases[] = {
+        {"deep nesting", deep.c_str(),
+         "assets/scenes/Broken.scene: does not parse: nested deeper than 256 levels at line 1, "
+         "column 3443"},
         {"parse", R"({"objects": [{"name": "A",}]})",
          "assets/scenes/Broken.scene: does not parse: parse error at line 1, column 27: syntax "
          "error while parsing object key - unexpected '}'; expected string literal"},

@@ -13,7 +13,7 @@ TEST(LayersTest, TheGameTableHasTheLayersTheGameNames)
 {
     PhysicsLayers layers;
     std::string error;
-    ASSERT_TRUE(layers.Load(KICKSTAND_ASSETS_DIR "/resources/physics_layers.json", error)) << error;
+    ASSERT_TRUE(layers.Load(KICKSTAND_ASSETS_DIR "/resources/physics_layers.json", "layers.json", error)) << error;
     for (const char* name : {"Default", "Ground", "Thief", "Obstacle", "Trigger", "Police"})
     {
         EXPECT_GE(layers.IndexOf(name), 0) << name;
@@ -56,11 +56,12 @@ TEST(LayersTest, BrokenTablesFailWithOneMessageAndKeepTheOldTable)
 {
     struct Case
     {
-        const char* text;
+        std::string text;
         const char* error;
     };
     const Case cases[] = {
         {"{", "t.json: not valid JSON"},
+        {std::string(50000, '['), "t.json: not valid JSON: nested deeper than 256 levels at line 1, column 257"},
         {"[]", "t.json: layers: expected an array of {\"index\", \"name\"}"},
         {R"({"layers": [3]})", "t.json: layers[0]: expected an object with \"index\" and \"name\""},
         {R"({"layers": [{"name": "A"}]})", "t.json: layers[0].index: expected an integer 0..31"},
@@ -81,15 +82,15 @@ TEST(LayersTest, BrokenTablesFailWithOneMessageAndKeepTheOldTable)
     {
         PhysicsLayers layers;
         std::string error;
-        EXPECT_FALSE(layers.Parse(c.text, "t.json", error)) << c.text;
+        EXPECT_FALSE(layers.Parse(c.text, "t.json", error)) << c.text.substr(0, 80);
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(layers.IndexOf("Default"), 0) << "the old table is kept";
         EXPECT_EQ(layers.IndexOf("A"), -1);
     }
     PhysicsLayers layers;
     std::string error;
-    EXPECT_FALSE(layers.Load("/nonexistent/physics_layers.json", error));
-    EXPECT_EQ(error, "/nonexistent/physics_layers.json: cannot be read");
+    EXPECT_FALSE(layers.Load("/nonexistent/physics_layers.json", "layers.json", error));
+    EXPECT_EQ(error, "layers.json: no such file");
 }
 
 }  // namespace

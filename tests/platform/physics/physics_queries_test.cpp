@@ -127,7 +127,7 @@ TEST_F(PhysicsQueriesTest, LayersComeFromTheGameTable)
     EXPECT_EQ(Physics::NameToLayer("Default"), 0);
     EXPECT_EQ(Physics::NameToLayer("Ground"), -1);
     EXPECT_THAT(log.Texts(LogChannel::Error),
-                ElementsAre("/nonexistent/assets/resources/physics_layers.json: cannot be read"));
+                ElementsAre("assets/resources/physics_layers.json: no such file"));
 }
 
 TEST_F(PhysicsQueriesTest, DebugLinesOnlyInDevelopmentRunsAndForOneFrame)

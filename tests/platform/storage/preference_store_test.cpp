@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "platform/debug_log.h"
@@ -158,6 +161,32 @@ TEST_F(PreferenceStoreTest, BadEntriesAreSkippedTheRestKeptAndTheFileCopied)
     EXPECT_EQ(ReadAll(File().string() + ".corrupt-1"), content);
 }
 
+// A full disk, made by a file size limit: writes past it fail with EFBIG
+// (SIGXFSZ ignored) while the file already written stays as it is.
+class FullDisk
+{
+public:
+    explicit FullDisk(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, previousHandler);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit saved{};
+    sighandler_t previousHandler = SIG_DFL;
+};
+
 TEST_F(PreferenceStoreTest, RefusedWriteIsReportedOnceKeepsTheOldFileAndIsRetried)
 {
     LogCapture capture;
@@ -165,22 +194,20 @@ TEST_F(PreferenceStoreTest, RefusedWriteIsReportedOnceKeepsTheOldFileAndIsRetrie
     store.WriteInt("Coins", 1);
     store.Flush();
     const std::string written = ReadAll(File());
-
-    // Root ignores permissions, so the disk's refusal is made by a directory
-    // standing where the temporary file has to go.
-    fs::create_directory(TemporaryPathFor(File()));
-    store.WriteInt("Coins", 2);
-    store.EndFrame();
-    store.Flush();
-    store.WriteInt("Coins", 3);
-    store.Flush();
+    {
+        const FullDisk full(8);
+        store.WriteInt("Coins", 2);
+        store.EndFrame();
+        store.Flush();
+        store.WriteInt("Coins", 3);
+        store.Flush();
+    }
     const std::vector<std::string> errors = capture.Texts(LogChannel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(TemporaryPathFor(File()).string()), std::string::npos) << errors[0];
     EXPECT_EQ(ReadAll(File()), written);
     EXPECT_EQ(store.ReadInt("Coins", 0), 3);
 
-    fs::remove(TemporaryPathFor(File()));
     store.WriteInt("Coins", 4);
     store.Flush();
     EXPECT_EQ(capture.Texts(LogChannel::Error).size(), 1u);
@@ -190,17 +217,87 @@ TEST_F(PreferenceStoreTest, RefusedWriteIsReportedOnceKeepsTheOldFileAndIsRetrie
 TEST_F(PreferenceStoreTest, FailedLastWriteIsRetriedAtFlush)
 {
     PreferenceStore store(directory);
-    fs::create_directory(TemporaryPathFor(File()));
     {
         LogCapture capture;
+        const FullDisk full(8);
         store.WriteInt("Coins", 7);
         store.EndFrame();
         store.Flush();
         EXPECT_EQ(capture.Texts(LogChannel::Error).size(), 1u);
     }
-    fs::remove(TemporaryPathFor(File()));
     store.Flush();
     EXPECT_EQ(PreferenceStore(directory).ReadInt("Coins", 0), 7);
+}
+
+// Whatever stands at the temporary file's name is cleared, at open and
+// before a write, so it can never block saving run after run.
+TEST_F(PreferenceStoreTest, AnythingInTheWayOfTheTemporaryFileIsCleared)
+{
+    const fs::path temporary = TemporaryPathFor(File());
+    fs::create_directories(temporary / "inside");
+    LogCapture capture;
+    {
+        PreferenceStore store(directory);
+        EXPECT_FALSE(fs::exists(temporary));
+        store.WriteInt("Coins", 1);
+        store.Flush();
+        fs::create_directories(temporary / "inside");
+        store.WriteInt("Coins", 2);
+        store.Flush();
+        WriteAll(directory / "elsewhere", "keep");
+        fs::create_symlink(directory / "elsewhere", temporary);
+        store.WriteInt("Coins", 3);
+        store.Flush();
+    }
+    EXPECT_TRUE(capture.Texts(LogChannel::Error).empty());
+    EXPECT_EQ(PreferenceStore(directory).ReadInt("Coins", 0), 3);
+    EXPECT_EQ(ReadAll(directory / "elsewhere"), "keep");
+}
+
+// Only a regular file is read: a FIFO would block the game at start for
+// ever, a directory cannot be read at all. Either is kept aside.
+TEST_F(PreferenceStoreTest, PreferencesThatAreNotARegularFileAreKeptAside)
+{
+    const std::function<void()> makers[] = {
+        [this] { ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0); },
+        [this] { fs::create_directory(File()); },
+    };
+    int asideNumber = 0;
+    for (const auto& make : makers)
+    {
+        make();
+        const fs::path aside = File().string() + ".corrupt-" + std::to_string(++asideNumber);
+        LogCapture capture;
+        {
+            PreferenceStore store(directory);
+            EXPECT_EQ(store.ReadInt("Level", 1), 1);
+            store.WriteInt("Level", 2);
+        }
+        const std::vector<std::string> errors = capture.Texts(LogChannel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("not a regular file"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(aside.string()), std::string::npos) << errors[0];
+        EXPECT_TRUE(fs::exists(fs::symlink_status(aside)));
+        EXPECT_EQ(PreferenceStore(directory).ReadInt("Level", 1), 2);
+        fs::remove(File());
+    }
+}
+
+// A value nested far deeper than any stack allows once crashed every start:
+// the file is kept aside with one message and the game starts afresh.
+TEST_F(PreferenceStoreTest, DeeplyNestedValueIsKeptAsideWithOneMessage)
+{
+    const std::string content = "{\"version\": 1, \"values\": {\"Coins\": 5, \"Deep\": " +
+                                std::string(100000, '[') + std::string(100000, ']') + "}}";
+    WriteAll(File(), content);
+    LogCapture capture;
+    PreferenceStore store(directory);
+    EXPECT_EQ(store.ReadInt("Coins", 0), 0);
+    const std::vector<std::string> errors = capture.Texts(LogChannel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("nested deeper than 256 levels at line 1"), std::string::npos)
+        << errors[0];
+    EXPECT_EQ(ReadAll(File().string() + ".corrupt-1"), content);
 }
 
 TEST_F(PreferenceStoreTest, DataDirectoryThatIsAFileIsReportedAndLeftAlone)
