@@ -138,7 +138,7 @@ int PlayLevels(const Options& options, ks::PreferenceStore& store)
     // The game's own log would bury the level lines; its errors still go
     // to the error stream, as they come.
     ks::LogCapture gameLog;
-    ks::NullRenderBackend backend;
+    ks::NullRenderBackend backend(ks::NullRenderBackend::Frames::NotBuilt);
     ks::NullAudioBackend sound;
     Session session(options, backend, sound, -1);
     LevelRecord record;
@@ -198,7 +198,7 @@ int RunHeadless(const Options& options, ks::PreferenceStore& store)
     {
         return PlayLevels(options, store);
     }
-    ks::NullRenderBackend backend;
+    ks::NullRenderBackend backend(ks::NullRenderBackend::Frames::NotBuilt);
     std::string error;
     const std::unique_ptr<ks::AudioBackend> sound = OpenAudioOutput(options, false, error);
     if (!sound)

@@ -41,6 +41,9 @@ public:
     virtual ~RenderBackend() = default;
 
     virtual void Render(const RenderFrame& frame) = 0;
+    // False when the backend would throw the frame away: the scene renderer
+    // then builds none.
+    virtual bool WantsFrames() const { return true; }
     virtual RenderStats LastStats() const = 0;
     // The last rendered frame; empty when the backend keeps no pixels.
     virtual std::optional<PixelImage> ReadPixels() = 0;
@@ -49,7 +52,18 @@ public:
 class NullRenderBackend final : public RenderBackend
 {
 public:
+    // What becomes of the frames: kept for a test to read, or never built
+    // (headless runs, where nobody looks at them).
+    enum class Frames
+    {
+        Kept,
+        NotBuilt,
+    };
+
+    explicit NullRenderBackend(Frames what = Frames::Kept) : keep(what) {}
+
     void Render(const RenderFrame& frame) override;
+    bool WantsFrames() const override { return keep == Frames::Kept; }
     RenderStats LastStats() const override { return stats; }
     std::optional<PixelImage> ReadPixels() override { return std::nullopt; }
 
@@ -57,6 +71,7 @@ public:
     int FramesRendered() const { return frames; }
 
 private:
+    Frames keep;
     RenderFrame last;
     RenderStats stats;
     int frames = 0;

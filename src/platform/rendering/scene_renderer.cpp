@@ -22,7 +22,8 @@ SceneRenderer::SceneRenderer(Engine& e, RenderBackend& b)
                                 [weak = std::weak_ptr<SceneRenderer*>(self)](float)
                                 {
                                     if (const auto renderer = weak.lock();
-                                        renderer && *renderer != nullptr)
+                                        renderer && *renderer != nullptr &&
+                                        (*renderer)->backend.WantsFrames())
                                     {
                                         SceneRenderer& r = **renderer;
                                         BuildFrame(r.frame);

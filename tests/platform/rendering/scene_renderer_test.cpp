@@ -66,6 +66,16 @@ TEST_F(SceneRendererTest, EachFrameDescribesTheMainCameraLightAndVisibleRenderer
     EXPECT_EQ(frame.meshes[0].baseColor, Color(1, 0, 0, 0.5f));
 }
 
+TEST_F(SceneRendererTest, ABackendThatKeepsNoFramesIsGivenNone)
+{
+    NullRenderBackend discarding(NullRenderBackend::Frames::NotBuilt);
+    SceneRenderer headless(engine, discarding);
+    Solid("Opaque", false);
+    Frames(2);
+    EXPECT_EQ(discarding.FramesRendered(), 0);
+    EXPECT_EQ(backend.FramesRendered(), 2) << "the other renderer still builds its frames";
+}
+
 TEST_F(SceneRendererTest, TheMainCameraIsTheFirstEnabledOneMarkedMain)
 {
     auto& side = SceneObject::Create("Side").AddComponent<Camera>();
