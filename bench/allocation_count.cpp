@@ -94,15 +94,10 @@ void operator delete(void* memory, std::size_t, std::align_val_t) noexcept
 namespace ks::bench
 {
 
-namespace
-{
-
 std::int64_t AllocationsSoFar()
 {
     return allocations.load(std::memory_order_relaxed);
 }
-
-}  // namespace
 
 AllocationCount::AllocationCount(benchmark::State& measured, std::string counterName)
     : state(measured), name(std::move(counterName)), start(AllocationsSoFar())

@@ -27,6 +27,9 @@
 namespace ks::bench
 {
 
+// Every allocation the process has made so far.
+std::int64_t AllocationsSoFar();
+
 class AllocationCount
 {
 public:
