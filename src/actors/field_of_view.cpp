@@ -103,19 +103,19 @@ EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastIn
     return {minPoint, maxPoint};
 }
 
-void FieldOfView::Sweep(float radius)
+void FieldOfView::Sweep(const FanTable& fan, float radius)
 {
     const glm::vec3 origin = GetTransform().Position();
-    CastFan(origin, radius);
+    CastFan(origin, radius, fan.directions);
     const bool drawLines = ks::Physics::DebugLinesOn();
     sweepCasts.clear();
-    for (std::size_t i = 0; i < fanAngles.size(); ++i)
+    for (std::size_t i = 0; i < fan.angles.size(); ++i)
     {
         if (drawLines)
         {
-            ks::Physics::DrawLine(origin, origin + fanDirections[i] * radius, DEBUG_RAY_COLOR);
+            ks::Physics::DrawLine(origin, origin + fan.directions[i] * radius, DEBUG_RAY_COLOR);
         }
-        sweepCasts.push_back(CastFromFan(i, origin, radius));
+        sweepCasts.push_back(CastFromFan(i, origin, radius, fan.angles, fan.directions));
     }
 
     // Every edge is bisected at once, one fan per halving step: the halves
@@ -133,18 +133,21 @@ void FieldOfView::Sweep(float radius)
     for (int step = 0; step < edgeResolveIterations && !edges.empty(); ++step)
     {
         fanAngles.clear();
+        fanDirections.clear();
         for (const PendingEdge& edge : edges)
         {
-            fanAngles.push_back((edge.minAngle + edge.maxAngle) / 2.0f);
+            const float angle = (edge.minAngle + edge.maxAngle) / 2.0f;
+            fanAngles.push_back(angle);
+            fanDirections.push_back(Direction(angle));
         }
-        CastFan(origin, radius);
+        CastFan(origin, radius, fanDirections);
         for (std::size_t e = 0; e < edges.size(); ++e)
         {
             if (drawLines)
             {
                 ks::Physics::DrawLine(origin, origin + fanDirections[e] * radius, DEBUG_RAY_COLOR);
             }
-            const ViewCastInfo cast = CastFromFan(e, origin, radius);
+            const ViewCastInfo cast = CastFromFan(e, origin, radius, fanAngles, fanDirections);
             PendingEdge& edge = edges[e];
             if (OnMinSide(sweepCasts[edge.index - 1], cast))
             {
@@ -178,23 +181,48 @@ void FieldOfView::Sweep(float radius)
     }
 }
 
-void FieldOfView::CastFan(glm::vec3 origin, float radius)
+void FieldOfView::CastFan(glm::vec3 origin, float radius, const std::vector<glm::vec3>& directions)
 {
-    fanDirections.clear();
-    for (float angle : fanAngles)
-    {
-        fanDirections.push_back(Direction(angle));
-    }
-    fanHits.resize(fanDirections.size());
-    ks::Physics::RaycastFan(origin, fanDirections, radius, fanHits, {.mask = obstacleMask});
+    fanHits.resize(directions.size());
+    ks::Physics::RaycastFan(origin, directions, radius, fanHits, {.mask = obstacleMask});
 }
 
-ViewCastInfo FieldOfView::CastFromFan(std::size_t i, glm::vec3 origin, float radius) const
+ViewCastInfo FieldOfView::CastFromFan(std::size_t i, glm::vec3 origin, float radius,
+                                      const std::vector<float>& angles,
+                                      const std::vector<glm::vec3>& directions) const
 {
     const std::optional<ks::RaycastHit>& hit = fanHits[i];
-    return hit ? ViewCastInfo(true, hit->point, hit->distance, fanAngles[i])
-               : ViewCastInfo(false, origin + fanDirections[i] * radius, radius, fanAngles[i]);
+    return hit ? ViewCastInfo(true, hit->point, hit->distance, angles[i])
+               : ViewCastInfo(false, origin + directions[i] * radius, radius, angles[i]);
 }
+
+namespace
+{
+
+// Angles first + step * i for i in 0..count, after yaw (which the angles
+// already contain): remade only when any of them changed.
+template <class Table, class AngleOf>
+void RefreshFan(Table& fan, float yaw, float first, float step, long count, AngleOf angleOf)
+{
+    if (fan.count == count && fan.yaw == yaw && fan.first == first && fan.step == step)
+    {
+        return;
+    }
+    fan.yaw = yaw;
+    fan.first = first;
+    fan.step = step;
+    fan.count = count;
+    fan.angles.clear();
+    fan.directions.clear();
+    for (long i = 0; i <= count; ++i)
+    {
+        const float angle = angleOf(i);
+        fan.angles.push_back(angle);
+        fan.directions.push_back(Direction(angle));
+    }
+}
+
+}  // namespace
 
 void FieldOfView::DrawFieldOfView()
 {
@@ -207,26 +235,25 @@ void FieldOfView::DrawFieldOfView()
     if (stepCount >= 0)
     {
         const float stepAngle = stepCount > 0 ? viewAngle / static_cast<float>(stepCount) : 0.0f;
-        fanAngles.clear();
-        for (long i = 0; i <= stepCount; ++i)
-        {
-            fanAngles.push_back(yaw - viewAngle / 2.0f + stepAngle * static_cast<float>(i));
-        }
-        Sweep(viewRadius);
+        RefreshFan(mainFan, yaw, viewAngle, stepAngle, stepCount,
+                   [&](long i)
+                   { return yaw - viewAngle / 2.0f + stepAngle * static_cast<float>(i); });
+        Sweep(mainFan, viewRadius);
     }
 
     if (hasPeripheralVision && viewAngle < 360.0f && meshResolutionPeripheralVision >= 0)
     {
         const int segments = meshResolutionPeripheralVision;
-        fanAngles.clear();
-        for (int j = 0; j <= segments; ++j)
-        {
-            const float around = segments > 0 ? ((360.0f - viewAngle) * static_cast<float>(j)) /
-                                                    static_cast<float>(segments)
-                                              : 0.0f;
-            fanAngles.push_back(yaw + viewAngle / 2.0f + around);
-        }
-        Sweep(viewRadiusPeripheralVision);
+        RefreshFan(peripheralFan, yaw, viewAngle, 0.0f, segments,
+                   [&](long j)
+                   {
+                       const float around =
+                           segments > 0 ? ((360.0f - viewAngle) * static_cast<float>(j)) /
+                                              static_cast<float>(segments)
+                                        : 0.0f;
+                       return yaw + viewAngle / 2.0f + around;
+                   });
+        Sweep(peripheralFan, viewRadiusPeripheralVision);
     }
     BuildMesh();
 }
@@ -234,29 +261,27 @@ void FieldOfView::DrawFieldOfView()
 void FieldOfView::BuildMesh()
 {
     const glm::mat4 toLocal = GetTransform().WorldToLocalMatrix();
-    std::vector<glm::vec3> vertices;
-    vertices.reserve(viewPoints.size() + 1);
-    vertices.emplace_back(0.0f);
+    meshVertices.clear();
+    meshVertices.emplace_back(0.0f);
     for (const glm::vec3& point : viewPoints)
     {
-        vertices.emplace_back(toLocal * glm::vec4(point, 1.0f));
+        meshVertices.emplace_back(toLocal * glm::vec4(point, 1.0f));
     }
-    std::vector<std::uint32_t> triangles;
-    if (viewPoints.size() >= 2)
+    // A fan around the first vertex: its triangles depend on the number of
+    // points alone, and a flat fan swept by rising angle faces straight up.
+    const std::size_t triangleCount = viewPoints.size() >= 2 ? viewPoints.size() - 1 : 0;
+    if (meshTriangles.size() != triangleCount * 3)
     {
-        const auto count = static_cast<std::uint32_t>(viewPoints.size() - 1);
-        triangles.reserve(static_cast<std::size_t>(count) * 3);
-        for (std::uint32_t k = 0; k < count; ++k)
+        meshTriangles.clear();
+        for (std::uint32_t k = 0; k < static_cast<std::uint32_t>(triangleCount); ++k)
         {
-            triangles.push_back(0);
-            triangles.push_back(k + 1);
-            triangles.push_back(k + 2);
+            meshTriangles.push_back(0);
+            meshTriangles.push_back(k + 1);
+            meshTriangles.push_back(k + 2);
         }
     }
-    viewMesh->Clear();
-    viewMesh->SetVertices(std::move(vertices));
-    viewMesh->SetTriangles(std::move(triangles));
-    viewMesh->RecalculateNormals();
+    meshNormals.resize(meshVertices.size(), glm::vec3(0.0f, 1.0f, 0.0f));
+    viewMesh->Assign(meshVertices, meshNormals, meshTriangles);
 }
 
 void FieldOfView::FindVisibleTargets()
@@ -268,7 +293,7 @@ void FieldOfView::FindVisibleTargets()
 
     // Handlers run inside the scan and may move or disable colliders, so
     // the scan works on its own copy of this scan's list.
-    std::vector<ks::Ref<ks::Collider>> inView(found.begin(), found.end());
+    inView.assign(found.begin(), found.end());
     for (const ks::Ref<ks::Collider>& collider : inView)
     {
         if (!collider)
@@ -314,7 +339,7 @@ void FieldOfView::FindVisibleTargets()
             hideable->OnFOVLeave(*this);
         }
     }
-    lastInView = std::move(inView);
+    lastInView.swap(inView);
 }
 
 ks::Routine FieldOfView::FindTargetsWithDelay(float delay)

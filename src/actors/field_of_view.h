@@ -134,20 +134,43 @@ private:
         glm::vec3 maxPoint;
     };
 
+    // One sweep's rays: their global angles and directions, made again only
+    // when the yaw or the sweep's shape changed since the last frame (a
+    // policeman walking straight keeps his), so most frames take no sine.
+    struct FanTable
+    {
+        float yaw = 0.0f;
+        float first = 0.0f;
+        float step = 0.0f;
+        long count = -1;
+        std::vector<float> angles;
+        std::vector<glm::vec3> directions;
+    };
+
     bool IsEdge(const ViewCastInfo& previous, const ViewCastInfo& next) const;
     bool OnMinSide(const ViewCastInfo& minViewCast, const ViewCastInfo& cast) const;
-    // Casts one ray per entry of fanAngles, refines the edges between
+    // Casts one ray per entry of the table, refines the edges between
     // neighbours, and appends edge points and ray ends to viewPoints.
-    void Sweep(float radius);
-    void CastFan(glm::vec3 origin, float radius);
-    ViewCastInfo CastFromFan(std::size_t i, glm::vec3 origin, float radius) const;
+    void Sweep(const FanTable& fan, float radius);
+    void CastFan(glm::vec3 origin, float radius, const std::vector<glm::vec3>& directions);
+    ViewCastInfo CastFromFan(std::size_t i, glm::vec3 origin, float radius,
+                             const std::vector<float>& angles,
+                             const std::vector<glm::vec3>& directions) const;
     void BuildMesh();
 
     std::shared_ptr<ks::Mesh> viewMesh;
     std::vector<glm::vec3> viewPoints;
     std::vector<ks::Ref<ks::Collider>> lastInView;
     ks::RoutineHandle scanRoutine;
+    FanTable mainFan;
+    FanTable peripheralFan;
+    // The mesh's fan, in the cone's space; its triangles and normals change
+    // only with the number of points.
+    std::vector<glm::vec3> meshVertices;
+    std::vector<glm::vec3> meshNormals;
+    std::vector<std::uint32_t> meshTriangles;
     // Scratch reused every frame and scan, so steady frames allocate nothing.
+    std::vector<ks::Ref<ks::Collider>> inView;
     std::vector<float> fanAngles;
     std::vector<glm::vec3> fanDirections;
     std::vector<std::optional<ks::RaycastHit>> fanHits;

@@ -189,6 +189,24 @@ TEST_F(FieldOfViewTest, DefaultConeOutlineAndMesh)
     const std::vector<std::uint32_t>& t = mesh.Triangles();
     EXPECT_EQ((std::vector<std::uint32_t>{t[0], t[1], t[2], t[2697], t[2698], t[2699]}),
               (std::vector<std::uint32_t>{0, 1, 2, 0, 900, 901}));
+    ASSERT_EQ(mesh.Normals().size(), 902u);
+    const ks::Mesh* shown = &mesh;
+    ks::Mesh smooth("smooth");
+    smooth.SetVertices(mesh.Vertices());
+    smooth.SetTriangles(mesh.Triangles());
+    smooth.RecalculateNormals();
+    for (std::size_t i = 0; i < mesh.Normals().size(); ++i)
+    {
+        EXPECT_EQ(mesh.Normals()[i], glm::vec3(0, 1, 0));
+        EXPECT_NEAR(glm::distance(smooth.Normals()[i], mesh.Normals()[i]), 0.0f, 1e-5f)
+            << "the flat fan faces straight up, as its triangles say";
+    }
+
+    // Turned, the next frame's fan follows.
+    cone.GetTransform().SetEulerAngles({0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(cone.ViewMesh().get(), shown);
+    EXPECT_NEAR(cone.ViewPoints().front().x, 2 - 50 * std::sin(glm::radians(45.0f)), 1e-3f);
 }
 
 TEST_F(FieldOfViewTest, VisualisationOffShowsNothingAndKeepsDetecting)

@@ -63,29 +63,62 @@ void Mesh::SetNormals(std::vector<glm::vec3> value)
     Changed();
 }
 
+std::string Mesh::TriangleFault(std::span<const std::uint32_t> indices) const
+{
+    if (indices.size() % 3 != 0)
+    {
+        return "Mesh \"" + name + "\": " + std::to_string(indices.size()) +
+               " triangle indices is not a multiple of 3; the triangles are dropped";
+    }
+    for (std::uint32_t index : indices)
+    {
+        if (index >= vertices.size())
+        {
+            return "Mesh \"" + name + "\": triangle index " + std::to_string(index) +
+                   " is out of range for " + std::to_string(vertices.size()) +
+                   " vertices; the triangles are dropped";
+        }
+    }
+    return {};
+}
+
 void Mesh::SetTriangles(std::vector<std::uint32_t> value)
 {
-    if (value.size() % 3 != 0)
+    if (const std::string fault = TriangleFault(value); !fault.empty())
     {
-        Debug::LogError("Mesh \"" + name + "\": " + std::to_string(value.size()) +
-                        " triangle indices is not a multiple of 3; the triangles are dropped");
+        Debug::LogError(fault);
         triangles.clear();
         Changed();
         return;
     }
-    for (std::uint32_t index : value)
-    {
-        if (index >= vertices.size())
-        {
-            Debug::LogError("Mesh \"" + name + "\": triangle index " + std::to_string(index) +
-                            " is out of range for " + std::to_string(vertices.size()) +
-                            " vertices; the triangles are dropped");
-            triangles.clear();
-            Changed();
-            return;
-        }
-    }
     triangles = std::move(value);
+    Changed();
+}
+
+void Mesh::Assign(std::span<const glm::vec3> newVertices, std::span<const glm::vec3> newNormals,
+                  std::span<const std::uint32_t> newTriangles)
+{
+    vertices.assign(newVertices.begin(), newVertices.end());
+    if (newNormals.empty() || newNormals.size() == vertices.size())
+    {
+        normals.assign(newNormals.begin(), newNormals.end());
+    }
+    else
+    {
+        Debug::LogError("Mesh \"" + name + "\": " + std::to_string(newNormals.size()) +
+                        " normals for " + std::to_string(vertices.size()) +
+                        " vertices; the normals are dropped");
+        normals.clear();
+    }
+    if (const std::string fault = TriangleFault(newTriangles); !fault.empty())
+    {
+        Debug::LogError(fault);
+        triangles.clear();
+    }
+    else
+    {
+        triangles.assign(newTriangles.begin(), newTriangles.end());
+    }
     Changed();
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,13 @@ public:
     // breaks either rule is refused whole with an error naming the mesh, and
     // the mesh keeps no triangles.
     void SetTriangles(std::vector<std::uint32_t> value);
+    // Replaces vertices, normals and triangles in one go, copied into the
+    // mesh's own storage, which it keeps: a mesh refilled every frame
+    // allocates nothing once it has grown. The bounds are found once. The
+    // rules of SetNormals and SetTriangles hold, with their errors; empty
+    // normals leave the mesh without any.
+    void Assign(std::span<const glm::vec3> newVertices, std::span<const glm::vec3> newNormals,
+                std::span<const std::uint32_t> newTriangles);
     // Smooth normals: each vertex gets the area-weighted sum of the normals
     // of the triangles that use it.
     void RecalculateNormals();
@@ -68,6 +76,8 @@ public:
 
 private:
     void Changed();
+    // The error for triangles that break a rule, or empty when they keep them.
+    std::string TriangleFault(std::span<const std::uint32_t> indices) const;
 
     std::string name;
     std::vector<glm::vec3> vertices;

@@ -89,8 +89,42 @@ TEST(MeshTest, BrokenTrianglesAreRefusedWithOneMessageNamingTheMesh)
         Mesh mesh = GroundFan();
         mesh.SetTriangles(c.triangles);
         EXPECT_EQ(mesh.TriangleCount(), 0u);
-        EXPECT_EQ(log.Texts(LogChannel::Error), std::vector<std::string>{c.message});
+        Mesh assigned = GroundFan();
+        assigned.Assign(GroundFan().Vertices(), {}, c.triangles);
+        EXPECT_EQ(assigned.TriangleCount(), 0u);
+        EXPECT_EQ(assigned.Vertices().size(), 4u) << "the vertices are kept";
+        EXPECT_EQ(log.Texts(LogChannel::Error), (std::vector<std::string>{c.message, c.message}));
     }
+}
+
+TEST(MeshTest, AssigningReplacesEverythingAtOnceInTheMeshsOwnStorage)
+{
+    LogCapture log;
+    Mesh mesh = GroundFan();
+    mesh.RecalculateNormals();
+    const std::vector<glm::vec3> vertices{{0, 0, 0}, {-2, 0, 2}, {0, 1, 3}, {2, 0, 2}};
+    const std::vector<glm::vec3> up(4, glm::vec3(0, 1, 0));
+    const std::vector<std::uint32_t> triangles{0, 1, 2, 0, 2, 3};
+    mesh.Assign(vertices, up, triangles);
+    const std::uint64_t version = mesh.Version();
+    const glm::vec3* storage = mesh.Vertices().data();
+
+    mesh.Assign(std::span(vertices).first(3), std::span(up).first(3),
+                std::span(triangles).first(3));
+
+    EXPECT_EQ(mesh.Version(), version + 1) << "one change, not one per part";
+    EXPECT_EQ(mesh.Vertices().data(), storage) << "a smaller fill reuses the storage";
+    EXPECT_EQ(mesh.TriangleCount(), 1u);
+    EXPECT_EQ(mesh.Normals().size(), 3u);
+    EXPECT_EQ(mesh.GetBounds().min, glm::vec3(-2, 0, 0));
+    EXPECT_EQ(mesh.GetBounds().max, glm::vec3(0, 1, 3));
+
+    mesh.Assign(vertices, std::span(up).first(2), triangles);
+    EXPECT_TRUE(mesh.Normals().empty());
+    EXPECT_EQ(mesh.TriangleCount(), 2u);
+    EXPECT_EQ(log.Texts(LogChannel::Error),
+              std::vector<std::string>{
+                  "Mesh \"View Mesh\": 2 normals for 4 vertices; the normals are dropped"});
 }
 
 TEST(MeshTest, ShrinkingTheVerticesDropsTrianglesThatNoLongerFit)
