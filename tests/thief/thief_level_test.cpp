@@ -1,8 +1,8 @@
 // The game's own level 1, played headless from the loading scene: the
 // joystick walks the thief from his start to the level-1 bicycle by the
 // kerb, the bar fills, he rides off along its route and the game root
-// starts the runner stage with that bicycle; left alone, he watches Officer
-// Kim stop at the kiosk on his round and walk on.
+// starts the runner stage with that bicycle; left alone in level 2, he
+// watches Officer Kim stop at the kiosk on his round and walk on.
 #include <gtest/gtest.h>
 
 #include "actors/policeman.h"
@@ -93,6 +93,7 @@ TEST_F(ThiefLevelTest, TheJoystickWalksTheThiefToTheBicycleAndHeStealsIt)
 
 TEST_F(ThiefLevelTest, OfficerKimStopsAtTheKioskOnHisRoundAndWalksOn)
 {
+    store.WriteInt("Level", 2);
     StartLevel();
     ks::SceneObject* kim = ks::FindObject("Officer Kim");
     ASSERT_NE(kim, nullptr);

@@ -1,5 +1,6 @@
 #include "app/session/run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "app/demos/test_scene.h"
 #include "app/session/audio_output.h"
 #include "game/game_root.h"
+#include "game/level_checks.h"
 #include "game/player_data.h"
 #include "game/skin_catalogue_check.h"
 #include "platform/analytics.h"
@@ -283,9 +285,18 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
 
 int Validate()
 {
+    // Every file's own faults, the shop's catalogues, then what the level
+    // catalogue's levels need.
     std::vector<std::string> faults = ks::ValidateAssets(KICKSTAND_ASSETS_DIR);
     const std::vector<std::string> skins = CheckSkinCatalogues();
     faults.insert(faults.end(), skins.begin(), skins.end());
+    for (std::string& fault : LevelChecks::CheckLevels(KICKSTAND_ASSETS_DIR))
+    {
+        if (std::find(faults.begin(), faults.end(), fault) == faults.end())
+        {
+            faults.push_back(std::move(fault));
+        }
+    }
     for (const std::string& fault : faults)
     {
         std::fprintf(stderr, "%s\n", fault.c_str());

@@ -139,7 +139,10 @@ TEST_F(GameBotTest, StealsABicycleUnseenRidesToTheGetawayCarAndWinsLevelOne)
 TEST_F(GameBotTest, PressesTheWinScreensButtonAndPlaysOnIntoLevelTwo)
 {
     // A retry of level 1 from its runner stage: the shortest way to a win.
+    // The theft of the first attempt has already levelled the thief up, as
+    // level 2's bicycle asks.
     store.WriteText(GameRoot::SAVED_BICYCLE_KEY, "Red Bicycle");
+    store.WriteInt("CharacterLevel", 2);
     engine.Scenes().LoadSceneAsync("Loading");
     ASSERT_TRUE(PlayUntil(States::Win, LEVEL_BUDGET_FRAMES));
     visited.clear();

@@ -1,0 +1,117 @@
+// The bot plays every level of the shipped catalogue, one test case per
+// level, from the progress a player has who stole the lowest-level bicycle
+// of every level before it: the least any player can bring. It must win
+// each on its first attempt, and the police chase after the first trap hit
+// must have policemen in it: the run-away policeman has joined the pack
+// before the bicycle reaches the first trap.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/bot/game_bot.h"
+#include "app/bot/level_record.h"
+#include "game/game_root.h"
+#include "game/level_checks.h"
+#include "game/shipped_game_fixture.h"
+#include "hazards/police_follower.h"
+#include "platform/input.h"
+#include "platform/rendering.h"
+#include "runner/runner_root.h"
+#include "support/engine_fixture.h"
+
+namespace
+{
+
+// The catalogue's size; a level added to it needs its case here too.
+constexpr int SHIPPED_LEVELS = 3;
+// The longest level takes the bot well under two minutes of game time.
+constexpr int ATTEMPT_BUDGET_FRAMES = 60 * 180;
+// The pack's first member must be there this far before the first trap.
+constexpr float JOIN_MARGIN = 10.0f;
+
+struct Catalogue
+{
+    std::vector<LevelChecks::LevelFacts> levels;
+    std::vector<LevelChecks::Progress> lowestPath;
+    std::vector<std::string> faults;
+};
+
+const Catalogue& Shipped()
+{
+    static const Catalogue catalogue = []
+    {
+        Catalogue read;
+        read.levels = LevelChecks::ReadLevels(KICKSTAND_ASSETS_DIR, read.faults);
+        read.lowestPath = LevelChecks::LowestPath(read.levels);
+        return read;
+    }();
+    return catalogue;
+}
+
+class CatalogueTest : public shell_test::ShippedGameFixture,
+                      public ::testing::WithParamInterface<int>
+{
+protected:
+    // Read before any engine of the fixture is made.
+    static void SetUpTestSuite() { Shipped(); }
+
+    CatalogueTest() { ks::Screen::SetSize({540, 960}); }
+
+    ks::InputSystem input;
+    ks::InputFrameStep step{engine, input};
+    app::GameBot bot{engine, input};
+};
+
+TEST(CatalogueSizeTest, EveryShippedLevelHasItsCase)
+{
+    EXPECT_TRUE(Shipped().faults.empty());
+    EXPECT_EQ(static_cast<int>(Shipped().levels.size()), SHIPPED_LEVELS);
+}
+
+TEST_P(CatalogueTest, TheBotWinsTheLevelAtTheFirstAttemptWithPoliceInTheFirstChase)
+{
+    const int number = GetParam();
+    ASSERT_LE(number, static_cast<int>(Shipped().levels.size()));
+    const LevelChecks::LevelFacts& facts = Shipped().levels[static_cast<std::size_t>(number - 1)];
+    const LevelChecks::Progress& progress = Shipped().lowestPath[static_cast<std::size_t>(number - 1)];
+    store.WriteInt("Level", number);
+    store.WriteInt("CharacterLevel", progress.characterLevel);
+    store.WriteInt("Exp", progress.exp);
+    engine.Scenes().LoadSceneAsync("Loading");
+
+    app::LevelRecord record;
+    float joinedAtZ = NAN;
+    const bool finished = runner.RunUntil(
+        [&]
+        {
+            record.Watch();
+            auto* stage = ks::FindFirstOfType<Runner::RunnerRoot>();
+            if (std::isnan(joinedAtZ) && stage != nullptr && stage->Bicycle() != nullptr)
+            {
+                const auto* pack = dynamic_cast<const PoliceFollower*>(stage->PoliceFollower());
+                if (pack != nullptr && !pack->Police().empty())
+                {
+                    joinedAtZ = stage->Bicycle()->GetTransform().Position().z;
+                }
+            }
+            return !record.Finished().empty();
+        },
+        ATTEMPT_BUDGET_FRAMES);
+    ASSERT_TRUE(finished) << "level " << number << " was not over in 3 minutes";
+    const app::LevelRecord::Attempt& attempt = record.Finished().front();
+    EXPECT_EQ(attempt.level, number);
+    EXPECT_TRUE(attempt.Won()) << app::LevelRecord::Line(attempt);
+    ASSERT_FALSE(facts.traps.empty());
+    EXPECT_FALSE(std::isnan(joinedAtZ)) << "nobody joined the pack";
+    EXPECT_LT(joinedAtZ, facts.traps.front().z - JOIN_MARGIN)
+        << "the pack was still empty when the bicycle came to " << facts.traps.front().name;
+    EXPECT_TRUE(log.Texts(ks::LogChannel::Error).empty()) << log.Texts(ks::LogChannel::Error)[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, CatalogueTest, ::testing::Range(1, SHIPPED_LEVELS + 1),
+                         [](const ::testing::TestParamInfo<int>& level)
+                         { return "Level" + std::to_string(level.param); });
+
+}  // namespace
