@@ -1,11 +1,15 @@
 #include "rewards/coins_reward_collector.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <string>
 
 #include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
 #include "platform/math/saturating.h"
+#include "platform/engine/time.h"
 
 namespace RewardSystem
 {
@@ -36,11 +40,44 @@ ks::Task<> CoinsRewardCollector::UpdateScore()
     co_return;
 }
 
+void CoinsRewardCollector::Spend(int count)
+{
+    spendFrom = static_cast<float>(shownCoins);
+    currentCoins = ks::SaturatingSubtract(currentCoins, count);
+    spendLeft = SPEND_SECONDS;
+}
+
+void CoinsRewardCollector::Update()
+{
+    if (spendLeft <= 0.0f)
+    {
+        return;
+    }
+    spendLeft = std::max(spendLeft - ks::Time::UnscaledDeltaTime(), 0.0f);
+    const float done = 1.0f - spendLeft / SPEND_SECONDS;
+    const float target = static_cast<float>(currentCoins);
+    ShowNumber(static_cast<int>(std::round(spendFrom + (target - spendFrom) * done)));
+    // A pop that grows and settles over the count-down.
+    const float pop = 1.0f + (POP_SCALE - 1.0f) * std::sin(done * glm::pi<float>());
+    GetTransform().SetLocalScale(glm::vec3(pop));
+}
+
 void CoinsRewardCollector::Show()
 {
+    if (spendLeft > 0.0f)
+    {
+        spendLeft = 0.0f;
+        GetTransform().SetLocalScale(glm::vec3(1.0f));
+    }
+    ShowNumber(currentCoins);
+}
+
+void CoinsRewardCollector::ShowNumber(int number)
+{
+    shownCoins = number;
     if (label)
     {
-        label->text = std::to_string(currentCoins);
+        label->text = std::to_string(number);
     }
 }
 

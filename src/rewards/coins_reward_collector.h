@@ -1,7 +1,11 @@
 // CoinsRewardCollector: the coin counter. Its label shows the coin total as a
-// plain number, and rises by each CoinsReward as its icon arrives.
+// plain number, and rises by each CoinsReward as its icon arrives. Spending
+// takes the total down at once and counts the label down to it while the
+// counter pops (grows a little and settles back), so a purchase reads as
+// coins leaving the way a pickup reads as coins arriving.
 //
 //     coins->Set(PlayerData::Coins());   // at start, the stored total
+//     coins->Spend(36);                  // a purchase in the shop
 #pragma once
 
 #include "platform/engine/ref.h"
@@ -16,17 +20,30 @@ class CoinsRewardCollector : public RewardCollector
 public:
     ks::Ref<ks::Text> label;
 
+    static constexpr float SPEND_SECONDS = 0.5f;
+    static constexpr float POP_SCALE = 1.2f;
+
     void Set(int startCoins);
+    // Takes count off the total; the label counts down over SPEND_SECONDS of
+    // unscaled time (the shop pauses the game).
+    void Spend(int count);
     int CurrentCoins() const { return currentCoins; }
+    // The number on show; it trails CurrentCoins while a spending counts down.
+    int ShownCoins() const { return shownCoins; }
 
 protected:
     // Scores every queued reward, in order, at once.
     ks::Task<> UpdateScore() override;
 
 private:
+    void Update() override;
     void Show();
+    void ShowNumber(int number);
 
     int currentCoins = 0;
+    int shownCoins = 0;
+    float spendFrom = 0.0f;  // the number the count-down started at
+    float spendLeft = 0.0f;  // seconds of the count-down still to run
 };
 
 void Describe(ks::Fields<CoinsRewardCollector>& f);
