@@ -1,7 +1,8 @@
 // Rendering: meshes built at run time and the built-in shapes, mesh filters,
-// renderers with materials and property blocks, the directional light, the
-// cameras with their projections, particle effects, and the render step that
-// hands each frame to a backend. docs/rendering.md is the guide.
+// renderers with materials and property blocks, colours set by material name,
+// the directional light with the sky and fog, the cameras with their
+// projections, particle effects, and the render step that hands each frame to
+// a backend. docs/rendering.md is the guide.
 #pragma once
 
 #include "platform/particles/particle_effect.h"
@@ -9,6 +10,7 @@
 #include "platform/rendering/camera_math.h"
 #include "platform/rendering/light.h"
 #include "platform/rendering/material.h"
+#include "platform/rendering/material_colors.h"
 #include "platform/rendering/mesh.h"
 #include "platform/rendering/mesh_filter.h"
 #include "platform/rendering/mesh_renderer.h"

@@ -20,7 +20,7 @@ const char* const USAGE =
     "  --record-audio FILE  write what the mixer plays to FILE (WAV) instead of a device\n"
     "  --validate         load every asset and report every fault\n"
     "  --dev              a development run\n"
-    "  --demo NAME        play a demo scene instead of the game: rewards, render, actors\n";
+    "  --demo NAME        play a demo scene instead of the game: rewards, render, actors, props\n";
 
 namespace
 {
@@ -109,10 +109,10 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
                 return false;
             }
             if (std::string_view(value) != "rewards" && std::string_view(value) != "render" &&
-                std::string_view(value) != "actors")
+                std::string_view(value) != "actors" && std::string_view(value) != "props")
             {
-                error =
-                    "--demo knows rewards, render and actors, not \"" + std::string(value) + "\"";
+                error = "--demo knows rewards, render, actors and props, not \"" +
+                        std::string(value) + "\"";
                 return false;
             }
             options.demo = value;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/demos/actors_demo.h"
+#include "app/demos/props_demo.h"
 #include "app/bot/game_bot.h"
 #include "app/bot/level_record.h"
 #include "app/demos/rewards_demo.h"
@@ -74,6 +75,10 @@ struct Session
         else if (options.demo == "actors")
         {
             LoadActorsDemo(engine);
+        }
+        else if (options.demo == "props")
+        {
+            LoadPropsDemo(engine);
         }
         else if (options.demo == "render")
         {

@@ -18,7 +18,9 @@ const std::shared_ptr<Material>& MeshRenderer::SharedMaterial() const
 {
     if (!shared)
     {
-        shared = DefaultMaterial();
+        // Asked before the renderer woke: the authored material, as Awake
+        // would make it, so that an early look does not leave it white.
+        shared = material ? std::make_shared<Material>(*material) : DefaultMaterial();
     }
     return shared;
 }

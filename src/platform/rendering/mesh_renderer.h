@@ -36,13 +36,17 @@ public:
     // What the shared material is made from when the scene gives one.
     std::optional<MaterialDesc> material;
 
-    // Never null: a renderer without an authored material draws white.
+    // Never null: a renderer without an authored material draws white. Asked
+    // before the renderer wakes, it is made from the authored material.
     const std::shared_ptr<Material>& SharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> value);
     // The renderer's own instance, made from the shared material on first use.
     const std::shared_ptr<Material>& OwnMaterial();
     // The own instance if one was made, else null.
     const std::shared_ptr<Material>& OwnMaterialIfAny() const { return own; }
+    // The shared material if one was set or made, else null (the renderer has
+    // not woken, and nobody asked for it yet).
+    const std::shared_ptr<Material>& SharedMaterialIfAny() const { return shared; }
 
     void SetPropertyBlock(const MaterialPropertyBlock& value) { block = value; }
     void GetPropertyBlock(MaterialPropertyBlock& into) const { into = block; }

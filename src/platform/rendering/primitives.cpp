@@ -259,7 +259,58 @@ void Torus(Builder& b, const PrimitiveDesc& d)
     }
 }
 
-constexpr std::array<std::pair<PrimitiveShape, std::string_view>, 9> NAMES{{
+// A geodesic ball: the twenty faces of an icosahedron, each cut in four and
+// pushed out to the sphere, 80 triangles with smooth normals. Cheaper than
+// the lathe sphere by a factor of seven, for the many round things of a
+// street (tree crowns, hedge tops, fruit) that need no more.
+void Icosphere(Builder& b)
+{
+    const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
+    std::vector<glm::vec3> corners{{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
+                                   {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
+                                   {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    const std::array<std::array<std::uint32_t, 3>, 20> faces{{
+        {0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+        {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+        {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1},
+    }};
+    const std::uint32_t first = b.Count();
+    for (const glm::vec3& c : corners)
+    {
+        const glm::vec3 n = glm::normalize(c);
+        b.Vertex(n * 0.5f, n);
+    }
+    // One midpoint per edge, shared by the two faces on either side.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> midpoints;
+    auto midpoint = [&](std::uint32_t i, std::uint32_t j)
+    {
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(std::min(i, j)) << 32) | std::max(i, j);
+        for (const auto& [k, index] : midpoints)
+        {
+            if (k == key)
+            {
+                return index;
+            }
+        }
+        const glm::vec3 n = glm::normalize(corners[i] + corners[j]);
+        const std::uint32_t index = b.Vertex(n * 0.5f, n);
+        midpoints.emplace_back(key, index);
+        return index;
+    };
+    for (const auto& f : faces)
+    {
+        const std::uint32_t ab = midpoint(f[0], f[1]);
+        const std::uint32_t bc = midpoint(f[1], f[2]);
+        const std::uint32_t ca = midpoint(f[2], f[0]);
+        b.Triangle(first + f[0], ab, ca);
+        b.Triangle(first + f[1], bc, ab);
+        b.Triangle(first + f[2], ca, bc);
+        b.Triangle(ab, bc, ca);
+    }
+}
+
+constexpr std::array<std::pair<PrimitiveShape, std::string_view>, 10> NAMES{{
     {PrimitiveShape::Box, "Box"},
     {PrimitiveShape::Sphere, "Sphere"},
     {PrimitiveShape::Cylinder, "Cylinder"},
@@ -269,6 +320,7 @@ constexpr std::array<std::pair<PrimitiveShape, std::string_view>, 9> NAMES{{
     {PrimitiveShape::Ring, "Ring"},
     {PrimitiveShape::Cone, "Cone"},
     {PrimitiveShape::Torus, "Torus"},
+    {PrimitiveShape::Icosphere, "Icosphere"},
 }};
 
 }  // namespace
@@ -307,6 +359,9 @@ std::shared_ptr<Mesh> MakePrimitive(PrimitiveShape shape, const PrimitiveDesc& d
             break;
         case PrimitiveShape::Torus:
             Torus(b, d);
+            break;
+        case PrimitiveShape::Icosphere:
+            Icosphere(b);
             break;
     }
     return b.Finish(std::string(PrimitiveShapeName(shape)));

@@ -12,6 +12,7 @@
 //   ring      outer diameter 1, inner diameter 1 - 2 * thickness, on y = 0, facing up
 //   cone      base diameter 1 on y = 0, apex at y = 1
 //   torus     ring radius 0.5 around y, tube radius 0.125
+//   icosphere diameter 1, centred, 80 faces (a cheap ball)
 //
 //     std::shared_ptr<const ks::Mesh> box = ks::BuiltinMesh(ks::PrimitiveShape::Box);
 //
@@ -41,6 +42,7 @@ enum class PrimitiveShape
     Ring,
     Cone,
     Torus,
+    Icosphere,
 };
 
 constexpr auto EnumNames(PrimitiveShape)
@@ -53,7 +55,8 @@ constexpr auto EnumNames(PrimitiveShape)
                       EnumName<PrimitiveShape>{"Disc", PrimitiveShape::Disc},
                       EnumName<PrimitiveShape>{"Ring", PrimitiveShape::Ring},
                       EnumName<PrimitiveShape>{"Cone", PrimitiveShape::Cone},
-                      EnumName<PrimitiveShape>{"Torus", PrimitiveShape::Torus}};
+                      EnumName<PrimitiveShape>{"Torus", PrimitiveShape::Torus},
+                      EnumName<PrimitiveShape>{"Icosphere", PrimitiveShape::Icosphere}};
 }
 
 // Segment counts and the few free sizes; the defaults are what BuiltinMesh

@@ -57,7 +57,7 @@ TEST(CommandLineTest, BadCommandLinesAreNamedNotGuessed)
         {{"--screenshot"}, "--screenshot needs a value"},
         {{"--record-audio"}, "--record-audio needs a value"},
         {{"--fullscreen"}, "unknown option --fullscreen"},
-        {{"--demo", "coins"}, "--demo knows rewards, render and actors, not \"coins\""},
+        {{"--demo", "coins"}, "--demo knows rewards, render, actors and props, not \"coins\""},
         {{"--levels", "many"}, "--levels needs a whole number of 0 or more, not \"many\""},
         {{"--levels", "3", "--autoplay"},
          "--levels has the bot play the game headless: it needs --headless and --autoplay and "

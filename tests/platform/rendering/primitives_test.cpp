@@ -70,8 +70,21 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{PrimitiveShape::Disc, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}},
         ShapeCase{PrimitiveShape::Ring, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}},
         ShapeCase{PrimitiveShape::Cone, {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
-        ShapeCase{PrimitiveShape::Torus, {-0.625f, -0.125f, -0.625f}, {0.625f, 0.125f, 0.625f}}),
+        ShapeCase{PrimitiveShape::Torus, {-0.625f, -0.125f, -0.625f}, {0.625f, 0.125f, 0.625f}},
+        ShapeCase{PrimitiveShape::Icosphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}),
     [](const auto& param) { return std::string(PrimitiveShapeName(param.param.shape)); });
+
+TEST(IcosphereTest, IsEightyFacesOnTheBallWithNoSeam)
+{
+    const auto mesh = BuiltinMesh(PrimitiveShape::Icosphere);
+    EXPECT_EQ(mesh->TriangleCount(), 80u);
+    // Each edge's midpoint is made once: 12 corners and 30 midpoints.
+    EXPECT_EQ(mesh->Vertices().size(), 42u);
+    for (const glm::vec3& v : mesh->Vertices())
+    {
+        EXPECT_NEAR(glm::length(v), 0.5f, 1e-5f);
+    }
+}
 
 TEST(PrimitiveNamesTest, CubeIsABoxAndUnknownNamesAreNone)
 {
