@@ -4,12 +4,23 @@
 
 #include "platform/analytics.h"
 
-void Analytics::SendLevelStart(int level_number)
+namespace
 {
-    ks::ReportAnalytics::ReportLevelStart(std::to_string(level_number));
+
+ks::ReportAnalytics::Properties PropertiesOf(const Analytics::Progress& progress)
+{
+    return {{"lose_streak", progress.LoseStreak}, {"level_count", progress.LevelCount}};
 }
 
-void Analytics::SendLevelFinish(int level_number, bool win)
+}  // namespace
+
+void Analytics::SendLevelStart(int level_number, const Progress& progress)
 {
-    ks::ReportAnalytics::ReportLevelFinish(std::to_string(level_number), win, 0);
+    ks::ReportAnalytics::ReportLevelStart(std::to_string(level_number), PropertiesOf(progress));
+}
+
+void Analytics::SendLevelFinish(int level_number, bool win, const Progress& progress)
+{
+    ks::ReportAnalytics::ReportLevelFinish(std::to_string(level_number), win, 0,
+                                           PropertiesOf(progress));
 }

@@ -106,7 +106,13 @@ void GameRoot::BuildMachine()
 
 void GameRoot::LevelStart()
 {
-    Analytics::SendLevelStart(PlayerData::Instance().CurrentLevel());
+    // "LevelCount" holds the number the next level start gets (1 on a fresh
+    // install): this start takes it, and the next one the number after.
+    PlayerData& data = PlayerData::Instance();
+    levelStartNumber = data.LevelCount();
+    data.SetLevelCount(ks::SaturatingAdd(levelStartNumber, 1));
+    Analytics::SendLevelStart(data.CurrentLevel(),
+                              {.LoseStreak = data.LoseStrick(), .LevelCount = levelStartNumber});
     if (tapToStartTutorial)
     {
         tapToStartTutorial->SetActive(true);
@@ -250,7 +256,10 @@ ks::Task<> GameRoot::RunWin()
 {
     co_await ks::Delay(WIN_DELAY_MILLISECONDS, GetDestroyCancellationToken());
     PlayerData& data = PlayerData::Instance();
-    Analytics::SendLevelFinish(data.CurrentLevel(), true);
+    // A win ends the losing streak.
+    data.SetLoseStrick(0);
+    Analytics::SendLevelFinish(data.CurrentLevel(), true,
+                               {.LoseStreak = 0, .LevelCount = levelStartNumber});
     data.SetCurrentLevel(ks::SaturatingAdd(data.CurrentLevel(), 1));
     winPending = false;
     if (inGameUI)
@@ -299,7 +308,11 @@ void GameRoot::MoveToGrandparent(ks::Transform& counter)
 
 void GameRoot::FailScreen()
 {
-    Analytics::SendLevelFinish(PlayerData::Instance().CurrentLevel(), false);
+    // One more failed attempt in a row on this level (a fail never advances it).
+    PlayerData& data = PlayerData::Instance();
+    data.SetLoseStrick(ks::SaturatingAdd(data.LoseStrick(), 1));
+    Analytics::SendLevelFinish(data.CurrentLevel(), false,
+                               {.LoseStreak = data.LoseStrick(), .LevelCount = levelStartNumber});
     if (inGameUI)
     {
         inGameUI->SetActive(false);

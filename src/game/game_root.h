@@ -10,6 +10,10 @@
 //     GameRoot::Instance().Fire(GameRoot::Triggers::BikeStolen);   // the thief stage
 //     GameRoot::Instance().AddCoin(1, coin.GetTransform().Position());
 //
+// The progress counters: every level start counts in "LevelCount"; a fail
+// adds one to "LoseStrick" (the failed attempts in a row on this level) and a
+// win sets it back to 0. The level reports carry both (analytics.h).
+//
 // The road of a level: Default -> Init (level start, the hint shown) -> Thief
 // (GameInit) -> Runner (BikeStolen) -> Win; Fail and Restart from any state.
 // The on-screen joystick shows in Thief and is hidden from Runner on.
@@ -133,6 +137,7 @@ private:
     int coinsCollected = 0;
     int expCollected = 0;
     bool winPending = false;  // a win whose level advance is not stored yet
+    int levelStartNumber = 0;  // this attempt's number among all level starts
     std::unique_ptr<Machine> stateMachine;
     ks::Ref<Thief::Bicycle> stolenBicycle;
 };

@@ -101,7 +101,8 @@ TEST_F(GameRootTest, StartEntersTheThiefStageWithTheHint)
     EXPECT_EQ(Object("Start Camera").GetTransform().Position(), glm::vec3(1, 0, 2));
     EXPECT_EQ(Object("Coins").GetComponent<RewardSystem::CoinsRewardCollector>()->CurrentCoins(),
               42);
-    EXPECT_EQ(AnalyticsLines(), std::vector<std::string>{R"({"event":"level_start","level":"2"})"});
+    EXPECT_EQ(AnalyticsLines(), std::vector<std::string>{
+                  R"({"event":"level_start","level":"2","lose_streak":0,"level_count":1})"});
     EXPECT_TRUE(log.Contains("CURRENT STATE Thief"));
 }
 
@@ -173,8 +174,9 @@ TEST_F(GameRootTest, WinAdvancesTheLevelAndShowsTheResult)
     EXPECT_EQ(PlayerData::Instance().CurrentLevel(), 2);
     EXPECT_EQ(
         AnalyticsLines(),
-        (std::vector<std::string>{R"({"event":"level_start","level":"1"})",
-                                  R"({"event":"level_finish","level":"1","score":0,"win":true})"}));
+        (std::vector<std::string>{
+            R"({"event":"level_start","level":"1","lose_streak":0,"level_count":1})",
+            R"({"event":"level_finish","level":"1","score":0,"win":true,"lose_streak":0,"level_count":1})"}));
 }
 
 // A fail in the runner stage saves the bicycle's name; the restart reloads

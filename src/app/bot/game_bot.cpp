@@ -12,6 +12,7 @@
 #include "actors/policeman.h"
 #include "actors/thief_player.h"
 #include "game/game_root.h"
+#include "game/helping_hand.h"
 #include "game/player_data.h"
 #include "hazards/trap.h"
 #include "platform/debug_log.h"
@@ -179,6 +180,10 @@ void GameBot::Act()
     if (state != GameRoot::States::Win && state != GameRoot::States::Fail)
     {
         resultShownFrames = 0;
+    }
+    if (AnswerHelpOffer())
+    {
+        return;
     }
     switch (state)
     {
@@ -920,6 +925,39 @@ void GameBot::PressResultButton(const GameRoot& root)
             Touch(Finger::OnButton, centre);
             return;
         }
+    }
+}
+
+bool GameBot::AnswerHelpOffer()
+{
+    const HelpingHand* hand = ks::FindFirstOfType<HelpingHand>();
+    if (hand == nullptr || hand->Offered() == HelpingHand::Help::None || !hand->offer)
+    {
+        return false;
+    }
+    if (const ks::Button* take = hand->offer->GetComponentInChildren<ks::Button>())
+    {
+        TapButton(*take);
+    }
+    return true;
+}
+
+void GameBot::TapButton(const ks::Button& button)
+{
+    if (finger == Finger::OnButton)
+    {
+        Lift();
+        ++buttonsPressed;
+        return;
+    }
+    if (framesSinceLift < FRAMES_BETWEEN_TOUCHES)
+    {
+        Lift();
+        return;
+    }
+    if (const auto* rect = button.GetComponent<ks::RectTransform>())
+    {
+        Touch(Finger::OnButton, rect->Rect().Center());
     }
 }
 

@@ -28,6 +28,8 @@
 //   writes one line to the log.
 // - Win or Fail: once the result screen is up, looks at it for a moment,
 //   then taps its button, so the next attempt starts.
+// - An offer of help after a losing streak (game/helping_hand.h): takes it,
+//   with a tap on its first button, before anything else.
 //
 // It decides at the end of every frame, after the game's updates and the
 // camera, from what that frame shows; its pointer events are read by the
@@ -45,6 +47,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/ref.h"
 #include "platform/input/input_system.h"
+#include "platform/interface/button.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layers.h"
 
@@ -131,6 +134,10 @@ private:
     void PlayThiefStage(GameRoot& root);
     void Ride();
     void PressResultButton(const GameRoot& root);
+    // True while an offer of help is up; taps its first button.
+    bool AnswerHelpOffer();
+    // Presses the button's centre, or lifts it there once pressed.
+    void TapButton(const ks::Button& button);
 
     // Thief stage.
     Thief::Bicycle* ChooseBicycle(Thief::ThiefStageRoot& stage, glm::vec3 thief) const;

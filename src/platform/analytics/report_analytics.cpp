@@ -57,17 +57,32 @@ int ReportAnalytics::ReportCount()
     return State().reports;
 }
 
-void ReportAnalytics::ReportLevelStart(std::string_view level)
+namespace
 {
-    const nlohmann::json line = {{"event", "level_start"}, {"level", level}};
-    Record(line.dump());
+
+// The standard keys first, in the order the reports have always had them
+// (by name), then the further properties in the order given.
+std::string Line(nlohmann::ordered_json line, const ReportAnalytics::Properties& properties)
+{
+    for (const auto& [name, value] : properties)
+    {
+        line[name] = value;
+    }
+    return line.dump();
 }
 
-void ReportAnalytics::ReportLevelFinish(std::string_view level, bool win, int score)
+}  // namespace
+
+void ReportAnalytics::ReportLevelStart(std::string_view level, const Properties& properties)
 {
-    const nlohmann::json line = {
-        {"event", "level_finish"}, {"level", level}, {"win", win}, {"score", score}};
-    Record(line.dump());
+    Record(Line({{"event", "level_start"}, {"level", level}}, properties));
+}
+
+void ReportAnalytics::ReportLevelFinish(std::string_view level, bool win, int score,
+                                        const Properties& properties)
+{
+    Record(Line({{"event", "level_finish"}, {"level", level}, {"score", score}, {"win", win}},
+                properties));
 }
 
 void ReportAnalytics::Record(const std::string& line)

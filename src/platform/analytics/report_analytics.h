@@ -5,6 +5,9 @@
 //     {"event":"level_start","level":"4"}
 //     {"event":"level_finish","level":"4","win":true,"score":0}
 //
+// A report may carry further whole-number properties, written after the
+// standard ones ({"event":"level_start","level":"4","level_count":9,...}).
+//
 //     ks::ReportAnalytics::SetDataDirectory(dataDir);   // the app, at start-up,
 //     ks::ReportAnalytics::Initialize();                // before any level
 //     ks::ReportAnalytics::ReportLevelStart("4");
@@ -19,6 +22,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ks
 {
@@ -34,8 +39,12 @@ public:
     static void Initialize();
     static bool IsInitialized();
 
-    static void ReportLevelStart(std::string_view level);
-    static void ReportLevelFinish(std::string_view level, bool win, int score);
+    // Further properties of a report: name and value, in order.
+    using Properties = std::vector<std::pair<std::string, int>>;
+
+    static void ReportLevelStart(std::string_view level, const Properties& properties = {});
+    static void ReportLevelFinish(std::string_view level, bool win, int score,
+                                  const Properties& properties = {});
 
     // The file reports are appended to; empty without a data directory.
     static std::filesystem::path FilePath();

@@ -32,6 +32,17 @@ protected:
     ks::LogCapture log;
 };
 
+TEST_F(ReportAnalyticsTest, FurtherPropertiesFollowTheStandardKeysInTheirOrder)
+{
+    ks::ReportAnalytics::SetDataDirectory(folder.Path());
+    ks::ReportAnalytics::Initialize();
+    ks::ReportAnalytics::ReportLevelStart("3", {{"zeta", 1}, {"alpha", -2}});
+    ks::ReportAnalytics::ReportLevelFinish("3", true, 0, {{"lose_streak", 0}});
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           R"({"event":"level_start","level":"3","zeta":1,"alpha":-2})",
+                           R"({"event":"level_finish","level":"3","score":0,"win":true,"lose_streak":0})"}));
+}
+
 TEST_F(ReportAnalyticsTest, AppendsOneJsonLinePerReport)
 {
     ks::ReportAnalytics::SetDataDirectory(folder.Path());
