@@ -4,6 +4,7 @@
 // one concept.
 #pragma once
 
+#include "platform/engine/application.h"
 #include "platform/engine/color.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"

@@ -199,6 +199,18 @@ int PlayLevels(const Options& options, ks::PreferenceStore& store)
     return won == options.levels ? 0 : 1;
 }
 
+// Escape on the desktop: the first opens the pause screen, the one after
+// (or the only one, where there is no pause screen) quits.
+bool EscapeOpensThePause()
+{
+    if (ks::Application::Paused() || !ks::Application::HasPauseScreen())
+    {
+        return false;
+    }
+    ks::Application::Pause();
+    return true;
+}
+
 int RunHeadless(const Options& options, ks::PreferenceStore& store)
 {
     if (options.levels >= 0)
@@ -215,7 +227,7 @@ int RunHeadless(const Options& options, ks::PreferenceStore& store)
     }
     const int frames = options.frames >= 0 ? options.frames : 1;
     Session session(options, backend, *sound, frames);
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames && !ks::Application::TakeQuitRequest(); ++i)
     {
         session.engine.Step();
         store.EndFrame();
@@ -252,7 +264,7 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; frames < 0 || frame < frames; ++frame)
     {
-        if (!window->PollEvents(session.input) || session.input.KeyPressedThisFrame(ks::Key::Escape))
+        if (!window->PollEvents(session.input) || ks::Application::TakeQuitRequest())
         {
             break;
         }
@@ -270,6 +282,10 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
         }
         store.EndFrame();
         window->Swap();
+        if (session.input.KeyPressedThisFrame(ks::Key::Escape) && !EscapeOpensThePause())
+        {
+            break;
+        }
     }
     if (!offscreen)
     {
@@ -330,6 +346,9 @@ int Run(const Options& options)
     {
         PlayerData::Instance().SetCurrentLevel(options.level);
     }
+    // A quit asked in an earlier run of this process (tests run several) is
+    // not this run's.
+    ks::Application::TakeQuitRequest();
     ks::SetDevelopmentRun(options.dev);
     // The rays of the vision cones and other debug lines are drawn only in
     // development runs.

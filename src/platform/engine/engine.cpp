@@ -81,8 +81,13 @@ void Engine::RunFrame(float step)
 {
     time.frameCount += 1;
     time.unscaledDeltaTime = step;
-    time.deltaTime = step * time.timeScale;
     time.unscaledTime += static_cast<double>(step);
+    if (paused)
+    {
+        RunPausedFrame();
+        return;
+    }
+    time.deltaTime = step * time.timeScale;
     time.gameTime += static_cast<double>(time.deltaTime);
     routines.SetClock(time.frameCount, time.gameTime);
 
@@ -106,6 +111,18 @@ void Engine::RunFrame(float step)
     RunEndOfFrame();
     RunHooks(FramePhase::EndOfFrame, dt);
     RunHooks(FramePhase::Render, dt);
+}
+
+void Engine::RunPausedFrame()
+{
+    // The interface still takes taps (the pause screen's buttons) and the
+    // frame is still drawn; nothing that counts game time is resumed, so the
+    // routines' and the async waits' clocks stand where they were.
+    time.deltaTime = 0.0f;
+    RunHooks(FramePhase::Input, 0.0f);
+    RunEndOfFrame();
+    RunHooks(FramePhase::EndOfFrame, 0.0f);
+    RunHooks(FramePhase::Render, 0.0f);
 }
 
 void Engine::SetTimeScale(float scale)

@@ -80,6 +80,16 @@ public:
 
     const TimeState& GetTime() const { return time; }
     void SetTimeScale(float scale);
+
+    // Paused from the next frame on, Step runs only the input step, the end
+    // of the frame and the render step, with their hooks: no collision,
+    // async continuation, Start, Update, routine, tween or LateUpdate runs,
+    // and game time stands still (DeltaTime 0), so that everything goes on
+    // exactly where it stopped when play resumes. FrameCount and
+    // UnscaledTime go on. ks::Application::Pause is how the game and the
+    // backends ask for it.
+    void SetPaused(bool pause) { paused = pause; }
+    bool Paused() const { return paused; }
     float FixedDeltaTime() const { return desc.fixedDeltaTime; }
 
     SceneManager& Scenes() { return scenes; }
@@ -178,6 +188,7 @@ private:
     template <class Visit>
     void WalkLoadedObjects(Visit&& visit) const;
     void RunFrame(float step);
+    void RunPausedFrame();
     void RunHooks(FramePhase phase, float deltaTime);
     void RunStarts();
     void RunUpdates(bool late);
@@ -196,6 +207,7 @@ private:
     std::array<std::deque<HookEntry>, FRAME_PHASE_COUNT> hooks;
     std::uint64_t nextHookId = 1;
     std::uint64_t runningHookId = 0;
+    bool paused = false;
     std::vector<Ref<Component>> pendingStarts;
     std::vector<Ref<Component>> pendingComponentDestroys;
     std::vector<Ref<SceneObject>> pendingObjectDestroys;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/engine/application.h"
+
 namespace ks
 {
 
@@ -70,6 +72,8 @@ std::optional<Key> KeyOf(SDL_Keycode code)
             return std::nullopt;
     }
 }
+
+constexpr int MINIMISED_WAIT_MS = 100;
 
 float StickAxis(Sint16 raw)
 {
@@ -137,6 +141,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDesc& desc, std::string
     SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
     auto window = std::unique_ptr<SdlWindow>(new SdlWindow(std::move(handles)));
     window->fullscreen = desc.fullscreen;
+    window->offscreen = desc.offscreen;
     return window;
 }
 
@@ -171,6 +176,12 @@ bool SdlWindow::PollEvents(InputSystem& input)
 {
     bool running = true;
     SDL_Event e;
+    // A minimised window draws nothing and its swap may not wait for the
+    // display: wait for the next event a while instead of spinning.
+    if ((SDL_GetWindowFlags(handles->window) & SDL_WINDOW_MINIMIZED) != 0)
+    {
+        SDL_WaitEventTimeout(nullptr, MINIMISED_WAIT_MS);
+    }
     while (SDL_PollEvent(&e) != 0)
     {
         switch (e.type)
@@ -250,6 +261,15 @@ bool SdlWindow::PollEvents(InputSystem& input)
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 {
                     input.ReleaseAll();
+                }
+                // The player is away: game time stops and the pause screen
+                // waits for him. An offscreen window (screenshots, tests)
+                // has no player to lose.
+                if (!offscreen && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                   e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                                   e.window.event == SDL_WINDOWEVENT_HIDDEN))
+                {
+                    Application::Pause();
                 }
                 break;
             default:

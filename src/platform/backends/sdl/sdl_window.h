@@ -46,7 +46,10 @@ public:
     glm::ivec2 DrawableSize() const;
 
     // Hands every pending event to input (pointer in drawable pixels from the
-    // bottom-left). False once the player asked to quit.
+    // bottom-left). False once the player asked to quit. Losing focus lets
+    // go of all input; losing focus, being minimised or hidden pauses the
+    // game (ks::Application::Pause), except offscreen. While minimised it
+    // waits up to a tenth of a second for an event first.
     bool PollEvents(InputSystem& input);
     void Swap();
     void ToggleFullscreen();
@@ -59,6 +62,7 @@ private:
 
     std::unique_ptr<Handles> handles;
     bool fullscreen = false;
+    bool offscreen = false;
 };
 
 }  // namespace ks

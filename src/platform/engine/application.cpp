@@ -1,0 +1,94 @@
+#include "platform/engine/application.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/ref.h"
+
+namespace ks::Application
+{
+namespace
+{
+
+struct State
+{
+    Ref<Component> screen;
+    std::function<void()> show;
+    bool canQuit = true;
+    bool quitRequested = false;
+};
+
+State& Shared()
+{
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+void Pause()
+{
+    Engine* engine = Engine::Current();
+    if (engine == nullptr)
+    {
+        return;
+    }
+    engine->SetPaused(true);
+    State& state = Shared();
+    if (state.screen && state.show)
+    {
+        // A copy: showing may register the screen anew.
+        const std::function<void()> show = state.show;
+        show();
+    }
+}
+
+void Resume()
+{
+    if (Engine* engine = Engine::Current())
+    {
+        engine->SetPaused(false);
+    }
+}
+
+bool Paused()
+{
+    const Engine* engine = Engine::Current();
+    return engine != nullptr && engine->Paused();
+}
+
+void SetPauseScreen(Component& screen, std::function<void()> show)
+{
+    State& state = Shared();
+    state.screen = &screen;
+    state.show = std::move(show);
+}
+
+bool HasPauseScreen()
+{
+    const State& state = Shared();
+    return state.screen && state.show;
+}
+
+void SetCanQuit(bool canQuit)
+{
+    Shared().canQuit = canQuit;
+}
+
+bool CanQuit()
+{
+    return Shared().canQuit;
+}
+
+void RequestQuit()
+{
+    Shared().quitRequested = true;
+}
+
+bool TakeQuitRequest()
+{
+    State& state = Shared();
+    const bool asked = state.quitRequested;
+    state.quitRequested = false;
+    return asked;
+}
+
+}  // namespace ks::Application

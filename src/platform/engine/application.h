@@ -1,0 +1,46 @@
+// Application: what passes between the game and the platform around it:
+// pausing when the player is taken away, and quitting.
+//
+// Whatever takes the player away (the window losing focus or being
+// minimised, the page hidden, the player's own pause button) makes one call,
+// Pause(): game time of the current engine stops from the next frame
+// (Engine::SetPaused) and the game's pause screen, if one is registered,
+// shows itself. Resume() lets time go on from the next frame.
+//
+//     ks::Application::SetPauseScreen(*this, [this] { Show(); });  // the game's screen
+//     ks::Application::Pause();                                     // a backend
+//
+// Quitting is asked by the game (the pause screen's quit, a second Escape on
+// the desktop) and carried out by the loop that runs the frames, between
+// frames. Platforms that cannot quit (the browser) say so, and the game then
+// offers no quit.
+#pragma once
+
+#include <functional>
+
+#include "platform/engine/component.h"
+
+namespace ks::Application
+{
+
+// Pauses the current engine (none: nothing happens) and shows the pause
+// screen. Calling it again while paused shows the screen again and changes
+// nothing else.
+void Pause();
+void Resume();
+bool Paused();
+
+// The game's pause screen: `show` is called by every Pause() for as long as
+// `screen` lives. A later registration replaces an earlier one.
+void SetPauseScreen(Component& screen, std::function<void()> show);
+bool HasPauseScreen();
+
+// Set by the platform at start; true by default (the desktop).
+void SetCanQuit(bool canQuit);
+bool CanQuit();
+// Asks the frame loop to end after this frame.
+void RequestQuit();
+// Whether a quit was asked since the last call; the frame loop takes it.
+bool TakeQuitRequest();
+
+}  // namespace ks::Application
