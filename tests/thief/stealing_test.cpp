@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/engine/application.h"
 #include "platform/engine/instantiate.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
@@ -105,6 +106,27 @@ TEST_F(StealingTest, TwoSecondsFillTheBarAndTheTheftIsReportedOneFrameLater)
     EXPECT_EQ(completions, 1) << "reported in the frame after the bar became full";
     Frames(5);
     EXPECT_EQ(completions, 1) << "and only once";
+}
+
+// The game paused mid-countdown (the window lost focus): the bar holds its
+// fill for as long as the pause lasts and fills on from there.
+TEST_F(StealingTest, APauseHoldsTheBarAndResumeFillsOnFromThere)
+{
+    Enter(*first);
+    Frames(30);
+    const float before = Fill();
+    ks::Application::Pause();
+    Frames(600);
+    EXPECT_FLOAT_EQ(Fill(), before);
+    EXPECT_EQ(completions, 0);
+    ks::Application::Resume();
+    Frames(1);
+    EXPECT_NEAR(Fill(), before + DT / STEAL_TIME, 1e-6f) << "one step on, as if never paused";
+    Frames(89);
+    EXPECT_EQ(completions, 0);
+    EXPECT_FLOAT_EQ(Fill(), 1.0f) << "full at 2 s of game time";
+    Frames(1);
+    EXPECT_EQ(completions, 1);
 }
 
 TEST_F(StealingTest, SteppingOutKeepsTheProgressAndReEntryResumesFromIt)

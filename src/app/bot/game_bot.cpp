@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <limits>
 #include <queue>
+#include <string_view>
 
 #include "actors/field_of_view.h"
 #include "actors/player_controller.h"
@@ -16,6 +17,7 @@
 #include "game/player_data.h"
 #include "hazards/trap.h"
 #include "platform/debug_log.h"
+#include "platform/engine/application.h"
 #include "platform/engine/scene_object.h"
 #include "platform/interface/button.h"
 #include "platform/interface/interface_system.h"
@@ -31,6 +33,7 @@
 #include "thief/bicycle.h"
 #include "thief/thief_game.h"
 #include "thief/thief_stage_root.h"
+#include "ui/pause_screen.h"
 
 namespace app
 {
@@ -93,6 +96,8 @@ constexpr int FRAMES_BETWEEN_TOUCHES = 2;
 // The result screen is looked at for a second and a half before its button
 // is tapped, so that someone watching sees it too.
 constexpr int RESULT_LOOK_FRAMES = 90;
+// The pause screen's button that plays on.
+constexpr std::string_view PAUSE_RESUME_BUTTON = "Resume";
 
 float YawOf(glm::vec3 forward)
 {
@@ -174,6 +179,12 @@ void GameBot::Act()
         finger = Finger::Lifted;
         framesSinceLift = 0;
     }
+    if (ks::Application::Paused())
+    {
+        ResumeFromPause();
+        return;
+    }
+    pausedFrames = 0;
     GameRoot* root = ks::FindFirstOfType<GameRoot>();
     const GameRoot::States state =
         root != nullptr ? root->CurrentState() : GameRoot::States::Default;
@@ -958,6 +969,35 @@ void GameBot::TapButton(const ks::Button& button)
     if (const auto* rect = button.GetComponent<ks::RectTransform>())
     {
         Touch(Finger::OnButton, rect->Rect().Center());
+    }
+}
+
+void GameBot::ResumeFromPause()
+{
+    Lift();
+    const auto* pause = ks::FindFirstOfType<UI::PauseScreen>();
+    if (pause == nullptr || !pause->Shown() || !pause->screen)
+    {
+        return;
+    }
+    if (++pausedFrames < RESULT_LOOK_FRAMES || framesSinceLift < FRAMES_BETWEEN_TOUCHES)
+    {
+        return;
+    }
+    for (const ks::Button* button : ks::FindAllOfType<ks::Button>())
+    {
+        const auto* rect = button->GetComponent<ks::RectTransform>();
+        if (rect == nullptr || button->GetObject().Name() != PAUSE_RESUME_BUTTON ||
+            !Under(&button->GetObject(), *pause->screen))
+        {
+            continue;
+        }
+        const glm::vec2 centre = rect->Rect().Center();
+        if (Under(ks::InterfaceSystem::HitTest(centre), button->GetObject()))
+        {
+            Touch(Finger::OnPauseScreen, centre);
+        }
+        return;
     }
 }
 

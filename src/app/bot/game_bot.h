@@ -30,6 +30,8 @@
 //   then taps its button, so the next attempt starts.
 // - An offer of help after a losing streak (game/helping_hand.h): takes it,
 //   with a tap on its first button, before anything else.
+// - Paused (the window lost focus): looks at the pause screen for a moment,
+//   then taps "Resume"; a finger the window let go of is put down again.
 //
 // It decides at the end of every frame, after the game's updates and the
 // camera, from what that frame shows; its pointer events are read by the
@@ -102,6 +104,7 @@ private:
         OnJoystick,
         OnRoad,
         OnButton,
+        OnPauseScreen,
     };
     // The street the thief walks, as a grid of cells on the ground.
     struct StreetGrid
@@ -138,6 +141,9 @@ private:
     bool AnswerHelpOffer();
     // Presses the button's centre, or lifts it there once pressed.
     void TapButton(const ks::Button& button);
+    // Paused (the window lost focus, or the pause button): looks at the
+    // pause screen for a moment, then taps its resume button.
+    void ResumeFromPause();
 
     // Thief stage.
     Thief::Bicycle* ChooseBicycle(Thief::ThiefStageRoot& stage, glm::vec3 thief) const;
@@ -178,6 +184,7 @@ private:
     glm::vec2 pressedAt{0.0f};
     int framesSinceLift = 0;
     int resultShownFrames = 0;  // frames the result screen has been up
+    int pausedFrames = 0;       // frames the pause screen has been up
 
     ks::Ref<Thief::ThiefStageRoot> gridStage;  // the stage the grid was built for
     StreetGrid grid;

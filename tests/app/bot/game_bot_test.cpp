@@ -19,6 +19,7 @@
 #include "game/level_builder.h"
 #include "game/player_data.h"
 #include "game/shipped_game_fixture.h"
+#include "platform/engine/application.h"
 #include "platform/engine/scene_file.h"
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -196,6 +197,23 @@ TEST_F(GameBotTest, PutsItsFingerDownAgainWhenTheWindowLetsGo)
     EXPECT_FALSE(bot.LastDecision().fingerDown);
     EXPECT_TRUE(runner.RunUntil([&] { return input.PointerHeld(); }, 10))
         << "the steering finger never went down again";
+}
+
+// Paused, as when the window loses focus: the bot looks at the pause screen
+// for a moment, taps its resume button and plays on to the theft.
+TEST_F(GameBotTest, ResumesFromThePauseScreenAndPlaysOn)
+{
+    engine.Scenes().LoadSceneAsync("Loading");
+    ASSERT_TRUE(PlayUntil(States::Thief, 10));
+    Frames(60);
+    input.ReleaseAll();
+    ks::Application::Pause();
+    const double frozen = ks::Time::GameTime();
+    ASSERT_TRUE(runner.RunUntil([] { return !ks::Application::Paused(); }, 200))
+        << "the bot never resumed";
+    EXPECT_EQ(ks::Time::GameTime(), frozen);
+    EXPECT_EQ(bot.ButtonsPressed(), 0) << "the resume button is not a result screen's";
+    ASSERT_TRUE(PlayUntil(States::Runner, THEFT_BUDGET_FRAMES));
 }
 
 // A way blocked by something the bot's street grid does not show.

@@ -7,18 +7,48 @@
 #include <optional>
 
 #include "platform/engine/application.h"
+#include "platform/haptics/haptics.h"
 
 namespace ks
 {
+
+namespace
+{
+
+// The game's vibrations on the desktop: the plugged-in game controller's
+// rumble, both motors, the strength on each. Without a pad nothing happens.
+class PadRumble final : public HapticsBackend
+{
+public:
+    explicit PadRumble(SDL_GameController* const& padHandle) : pad(padHandle) {}
+
+    void Vibrate(const HapticPulse& pulse) override
+    {
+        if (pad == nullptr)
+        {
+            return;
+        }
+        const auto level = static_cast<Uint16>(std::lround(pulse.strength * 65535.0f));
+        const auto ms = static_cast<Uint32>(std::lround(pulse.seconds * 1000.0f));
+        SDL_GameControllerRumble(pad, level, level, ms);
+    }
+
+private:
+    SDL_GameController* const& pad;
+};
+
+}  // namespace
 
 struct SdlWindow::Handles
 {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     SDL_GameController* pad = nullptr;
+    std::unique_ptr<PadRumble> rumble;
 
     ~Handles()
     {
+        rumble.reset();
         if (pad != nullptr)
         {
             SDL_GameControllerClose(pad);
@@ -104,6 +134,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDesc& desc, std::string
         return nullptr;
     }
     auto handles = std::make_unique<Handles>();
+    if (!desc.offscreen)
+    {
+        handles->rumble = std::make_unique<PadRumble>(handles->pad);
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

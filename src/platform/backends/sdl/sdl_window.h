@@ -1,6 +1,8 @@
 // SdlWindow: the game's window and its OpenGL ES 3.0 context, and the one
 // place SDL events become input. Portrait 540x960 by default, resizable and
-// high-DPI aware; F11 (or Alt+Enter) toggles fullscreen.
+// high-DPI aware; F11 (or Alt+Enter) toggles fullscreen. While it lives (and
+// is not offscreen) it is the haptics backend: the game's vibrations rumble
+// the plugged-in game controller.
 //
 // With `offscreen` set the window is made by SDL's offscreen video driver
 // (EGL on Mesa), which needs no display: screenshots and the rendered tests

@@ -1,0 +1,133 @@
+// The pause screen of the shipped game: opened by its button or by the
+// platform (a lost focus), its toggles kept in the store and applied at
+// start, its restart and quit.
+#include "ui/pause_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "game/game_options.h"
+#include "game/game_root.h"
+#include "game/shipped_game_fixture.h"
+#include "platform/engine/application.h"
+#include "platform/haptics/haptics.h"
+#include "platform/input.h"
+#include "platform/interface.h"
+#include "platform/rendering/screen.h"
+
+namespace
+{
+
+using States = GameRoot::States;
+
+class PauseScreenTest : public shell_test::ShippedGameFixture
+{
+protected:
+    PauseScreenTest() { ks::Screen::SetSize({540, 960}); }
+    ~PauseScreenTest() override { ks::Haptics::SetEnabled(true); }
+
+    void StartGame()
+    {
+        engine.Scenes().LoadSceneAsync("Loading");
+        ASSERT_TRUE(runner.RunUntil([] { return State() == States::Thief; }, 10));
+    }
+    static States State()
+    {
+        const auto* root = ks::FindFirstOfType<GameRoot>();
+        return root != nullptr ? root->CurrentState() : States::Default;
+    }
+    UI::PauseScreen& Screen() { return *ks::FindFirstOfType<UI::PauseScreen>(); }
+    std::string Label(const char* name)
+    {
+        return ks::FindObject(name, true)->GetComponent<ks::Text>()->text;
+    }
+    // A tap, press and release within one frame, on the centre of the object.
+    void Tap(const char* name)
+    {
+        const ks::SceneObject* object = ks::FindObject(name);
+        ASSERT_NE(object, nullptr) << name << " is not up";
+        const glm::vec2 centre = object->GetComponent<ks::RectTransform>()->Rect().Center();
+        input.PointerDown(centre);
+        input.PointerUp(centre);
+        Frames(1);
+    }
+
+    ks::InputSystem input;
+    ks::InputFrameStep step{engine, input};
+};
+
+TEST_F(PauseScreenTest, ThePauseButtonStopsTheGameAndResumeGoesOn)
+{
+    StartGame();
+    EXPECT_FALSE(Screen().Shown());
+    Tap("Pause Button");
+    EXPECT_TRUE(Screen().Shown());
+    EXPECT_TRUE(ks::Application::Paused());
+    const double frozen = ks::Time::GameTime();
+    Frames(30);
+    EXPECT_EQ(ks::Time::GameTime(), frozen);
+    EXPECT_EQ(GameRoot::Instance().CurrentState(), States::Thief);
+    Tap("Resume");
+    EXPECT_FALSE(Screen().Shown());
+    EXPECT_FALSE(ks::Application::Paused());
+    Frames(1);
+    EXPECT_GT(ks::Time::GameTime(), frozen);
+}
+
+TEST_F(PauseScreenTest, ALostFocusShowsTheScreenAndTapsBehindItReachNothing)
+{
+    StartGame();
+    ks::Application::Pause();
+    EXPECT_TRUE(Screen().Shown());
+    // Where the restart button sits: the screen covers it.
+    Tap("Restart Button");
+    EXPECT_EQ(GameRoot::Instance().CurrentState(), States::Thief);
+    EXPECT_TRUE(Screen().Shown());
+}
+
+TEST_F(PauseScreenTest, TheTogglesAreStoredAppliedAndSurviveARestart)
+{
+    StartGame();
+    EXPECT_EQ(Label("Sound"), UI::PauseScreen::SOUND_ON_TEXT);
+    EXPECT_TRUE(ks::Haptics::Enabled());
+    Tap("Pause Button");
+    Tap("Sound");
+    Tap("Vibration");
+    EXPECT_EQ(Label("Sound"), UI::PauseScreen::SOUND_OFF_TEXT);
+    EXPECT_EQ(Label("Music"), UI::PauseScreen::MUSIC_ON_TEXT);
+    EXPECT_EQ(Label("Vibration"), UI::PauseScreen::VIBRATION_OFF_TEXT);
+    EXPECT_EQ(store.ReadInt(GameOptions::SOUND_KEY, 1), 0);
+    EXPECT_EQ(store.ReadInt(GameOptions::MUSIC_KEY, 1), 1);
+    EXPECT_EQ(store.ReadInt(GameOptions::VIBRATION_KEY, 1), 0);
+    EXPECT_FALSE(ks::Haptics::Enabled());
+    Tap("Music");
+    Tap("Music");
+    EXPECT_EQ(Label("Music"), UI::PauseScreen::MUSIC_ON_TEXT) << "a second tap turns it back";
+
+    // The level restarts from the screen; the new scene applies what is stored.
+    ks::Haptics::SetEnabled(true);
+    Tap("Restart");
+    EXPECT_FALSE(ks::Application::Paused());
+    ASSERT_TRUE(runner.RunUntil([] { return State() == States::Thief; }, 10));
+    EXPECT_FALSE(Screen().Shown());
+    EXPECT_FALSE(ks::Haptics::Enabled()) << "applied as the game starts";
+    EXPECT_EQ(Label("Sound"), UI::PauseScreen::SOUND_OFF_TEXT);
+    EXPECT_EQ(Label("Vibration"), UI::PauseScreen::VIBRATION_OFF_TEXT);
+}
+
+TEST_F(PauseScreenTest, QuitIsOfferedWhereThePlatformCanQuit)
+{
+    StartGame();
+    Tap("Pause Button");
+    EXPECT_TRUE(ks::FindObject("Quit") != nullptr);
+    ks::Application::TakeQuitRequest();
+    Tap("Quit");
+    EXPECT_TRUE(ks::Application::TakeQuitRequest());
+
+    ks::Application::SetCanQuit(false);
+    Tap("Resume");
+    Tap("Pause Button");
+    EXPECT_EQ(ks::FindObject("Quit"), nullptr) << "the browser cannot quit";
+    ks::Application::SetCanQuit(true);
+}
+
+}  // namespace
