@@ -1,5 +1,6 @@
 #include "game/game_options.h"
 
+#include "platform/audio/audio_system.h"
 #include "platform/haptics/haptics.h"
 #include "platform/storage/preference_store.h"
 
@@ -50,6 +51,11 @@ void SetVibrationOn(bool on)
 
 void Apply()
 {
+    if (ks::AudioSystem* audio = ks::AudioSystem::Current())
+    {
+        audio->SetGroupMuted(ks::SoundGroup::Effects, !SoundOn());
+        audio->SetGroupMuted(ks::SoundGroup::Music, !MusicOn());
+    }
     ks::Haptics::SetEnabled(VibrationOn());
 }
 

@@ -3,7 +3,8 @@
 // their own, "SoundOn", "MusicOn" and "VibrationOn" (1 on, 0 off; on until
 // the player turns them off), so a restart or the next run keeps them.
 //
-// Apply() hands them to the platform (the sound groups, the haptics); the
+// Apply() hands them to the platform: the effects and music groups of the
+// live audio system are muted or heard, and haptics turned off or on. The
 // pause screen applies them as the game's scene starts and after every
 // change. Like PlayerData nothing is cached: each read asks the store.
 //

@@ -8,6 +8,7 @@
 #include "game/game_options.h"
 #include "game/game_root.h"
 #include "game/shipped_game_fixture.h"
+#include "platform/audio/audio_system.h"
 #include "platform/engine/application.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input.h"
@@ -53,6 +54,8 @@ protected:
 
     ks::InputSystem input;
     ks::InputFrameStep step{engine, input};
+    ks::NullAudioBackend audioOut;
+    ks::AudioSystem audio{engine, audioOut};
 };
 
 TEST_F(PauseScreenTest, ThePauseButtonStopsTheGameAndResumeGoesOn)
@@ -66,11 +69,13 @@ TEST_F(PauseScreenTest, ThePauseButtonStopsTheGameAndResumeGoesOn)
     Frames(30);
     EXPECT_EQ(ks::Time::GameTime(), frozen);
     EXPECT_EQ(GameRoot::Instance().CurrentState(), States::Thief);
+    EXPECT_TRUE(audio.Paused()) << "the sounds hold with the game";
     Tap("Resume");
     EXPECT_FALSE(Screen().Shown());
     EXPECT_FALSE(ks::Application::Paused());
     Frames(1);
     EXPECT_GT(ks::Time::GameTime(), frozen);
+    EXPECT_FALSE(audio.Paused());
 }
 
 TEST_F(PauseScreenTest, ALostFocusShowsTheScreenAndTapsBehindItReachNothing)
@@ -99,17 +104,21 @@ TEST_F(PauseScreenTest, TheTogglesAreStoredAppliedAndSurviveARestart)
     EXPECT_EQ(store.ReadInt(GameOptions::MUSIC_KEY, 1), 1);
     EXPECT_EQ(store.ReadInt(GameOptions::VIBRATION_KEY, 1), 0);
     EXPECT_FALSE(ks::Haptics::Enabled());
+    EXPECT_TRUE(audio.GroupMuted(ks::SoundGroup::Effects));
+    EXPECT_FALSE(audio.GroupMuted(ks::SoundGroup::Music));
     Tap("Music");
     Tap("Music");
     EXPECT_EQ(Label("Music"), UI::PauseScreen::MUSIC_ON_TEXT) << "a second tap turns it back";
 
     // The level restarts from the screen; the new scene applies what is stored.
     ks::Haptics::SetEnabled(true);
+    audio.SetGroupMuted(ks::SoundGroup::Effects, false);
     Tap("Restart");
     EXPECT_FALSE(ks::Application::Paused());
     ASSERT_TRUE(runner.RunUntil([] { return State() == States::Thief; }, 10));
     EXPECT_FALSE(Screen().Shown());
     EXPECT_FALSE(ks::Haptics::Enabled()) << "applied as the game starts";
+    EXPECT_TRUE(audio.GroupMuted(ks::SoundGroup::Effects));
     EXPECT_EQ(Label("Sound"), UI::PauseScreen::SOUND_OFF_TEXT);
     EXPECT_EQ(Label("Vibration"), UI::PauseScreen::VIBRATION_OFF_TEXT);
 }

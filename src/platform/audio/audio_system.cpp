@@ -95,6 +95,7 @@ AudioSystem::AudioSystem(Engine& owner, AudioBackend& output, const AudioDesc& o
                                {
                                    if (link->owner != nullptr)
                                    {
+                                       link->owner->FollowEnginePause(owner.Paused());
                                        link->owner->Advance(owner.GetTime().unscaledDeltaTime);
                                    }
                                });
@@ -211,6 +212,18 @@ void AudioSystem::Resume()
         voice.held = false;
     }
     backend.SetPaused(false);
+}
+
+void AudioSystem::FollowEnginePause(bool enginePaused)
+{
+    // Only the engine's changes: a Pause() asked of the mixer itself while
+    // the game plays is not undone.
+    if (enginePaused == engineWasPaused)
+    {
+        return;
+    }
+    engineWasPaused = enginePaused;
+    enginePaused ? Pause() : Resume();
 }
 
 int AudioSystem::PlayingVoices() const

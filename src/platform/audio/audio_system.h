@@ -18,7 +18,9 @@
 //
 // Pause() holds every voice where it is (the pause screen, a lost focus);
 // sounds started while paused (the pause screen's own taps) play; Resume()
-// lets the held ones go on. A muted group keeps its voices running silently,
+// lets the held ones go on. The system follows its engine's pause by itself
+// (Engine::SetPaused, ks::Application::Pause): pausing the game holds the
+// voices, resuming it lets them go on. A muted group keeps its voices running silently,
 // so music comes back in time when unmuted.
 //
 // Nothing here allocates once the first frames have played each sound: the
@@ -120,6 +122,9 @@ public:
 private:
     friend class Voice;
 
+    // Pause() or Resume() when the engine's pause changed since last frame.
+    void FollowEnginePause(bool enginePaused);
+
     struct VoiceState
     {
         std::uint64_t generation = 0;  // 0: free
@@ -163,6 +168,7 @@ private:
     ListenerPose listener;
     std::uint64_t nextOrder = 1;
     bool paused = false;
+    bool engineWasPaused = false;
 };
 
 // Through the current audio system; nothing (and an empty Voice) without one
