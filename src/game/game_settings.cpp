@@ -12,6 +12,7 @@ void Describe(ks::Fields<GameSettings>& f)
     f.Field("LandingSettings", &GameSettings::LandingSettings);
     f.Field("MoveInCarSettings", &GameSettings::MoveInCarSettings);
     f.Field("FailStateSettings", &GameSettings::FailStateSettings);
+    f.Field("HapticsSettings", &GameSettings::HapticsSettings);
 }
 
 namespace

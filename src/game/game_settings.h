@@ -10,6 +10,7 @@
 #pragma once
 
 #include "actors/policeman_settings.h"
+#include "game/haptics_settings.h"
 #include "game/levels_settings.h"
 #include "hazards/police_follower_settings.h"
 #include "hazards/trapped_settings.h"
@@ -37,6 +38,7 @@ public:
     Runner::LandingSettings LandingSettings;
     Runner::MoveInCarSettings MoveInCarSettings;
     Runner::FailStateSettings FailStateSettings;
+    ::HapticsSettings HapticsSettings;
 };
 
 void Describe(ks::Fields<GameSettings>& f);

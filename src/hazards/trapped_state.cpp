@@ -1,5 +1,6 @@
 #include "hazards/trapped_state.h"
 
+#include "game/game_haptics.h"
 #include "game/game_settings.h"
 #include "hazards/police_follower.h"
 #include "platform/async/waits.h"
@@ -18,6 +19,7 @@ void TrappedState::OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBas
         ks::Debug::LogError("TrappedState: entered without a TrappedState::EnterData");
         return;
     }
+    GameHaptics::TrapHit();
     Sequence(enter->Trap, enter->LandCallback).Forget();
 }
 

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "actors/thief_player.h"
+#include "game/game_haptics.h"
 #include "platform/async/waits.h"
 #include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
@@ -74,6 +75,7 @@ ks::Task<> Arresting::OnPolicemanCameToPlayer()
     }
     const glm::vec3 at = thief->GetTransform().Position();
     const glm::vec3 v = policeman->GetTransform().Position() - at;
+    GameHaptics::Arrest();
     if (fightingVfx)
     {
         fightingVfx->PlayAt(

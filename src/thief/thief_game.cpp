@@ -1,5 +1,6 @@
 #include "thief/thief_game.h"
 
+#include "game/game_haptics.h"
 #include "game/game_root.h"
 #include "game/game_settings.h"
 #include "game/player_data.h"
@@ -246,6 +247,7 @@ void ThiefGame::ReportTheft()
         return;
     }
     Bicycle& bike = *currentBike;
+    GameHaptics::TheftComplete();
     if (auto reward = std::dynamic_pointer_cast<RewardSystem::ExpReward>(bike.Reward()))
     {
         GameRoot::Instance().AddExp(reward, bike.GetTransform().Position());

@@ -6,8 +6,10 @@
 #include "actors/policeman.h"
 #include "actors/thief_player.h"
 #include "game/game_root.h"
+#include "game/game_settings.h"
 #include "game/shell_fixture.h"
 #include "platform/engine/transform.h"
+#include "platform/haptics/haptics.h"
 #include "platform/math/rotation.h"
 #include "stage_scene.h"
 #include "thief/thief_stage_root.h"
@@ -128,6 +130,20 @@ TEST_F(ArrestingTest, ThePolicemanStopsShortAndTheThiefEndsFacingAwayFromHim)
         << "Fail, then the root's exit";
     EXPECT_FALSE(InControl()) << "leaving the stage gives no control back";
     EXPECT_TRUE(Object("Arrest Camera").GetObject().ActiveSelf());
+}
+
+// The scuffle is the arrest the player feels: one pulse as it starts.
+TEST_F(ArrestingTest, TheScuffleVibratesOnceAsItStarts)
+{
+    ks::NullHaptics haptics;
+    Caught();
+    EXPECT_TRUE(haptics.Pulses().empty()) << "not while the policeman runs up";
+    UntilArrived();
+    const HapticsSettings& tuned = GameSettings::Instance().HapticsSettings;
+    EXPECT_EQ(haptics.Pulses(),
+              (std::vector<ks::HapticPulse>{{tuned.ArrestSeconds, tuned.ArrestStrength}}));
+    Frames(120);
+    EXPECT_EQ(haptics.Pulses().size(), 1u);
 }
 
 TEST_F(ArrestingTest, ARestartDuringTheScuffleTouchesNothingThatIsGone)
