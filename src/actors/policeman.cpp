@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/game_settings.h"
+#include "game/game_sounds.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
@@ -29,7 +30,18 @@ glm::vec3 DirectionTo(glm::vec3 from, glm::vec3 to)
 
 void Policeman::SetAngry(float value)
 {
+    const float was = angry;
     angry = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    // Sound marks the turns: the sting as he starts to see the thief, the
+    // calmer tone once he has let it go.
+    if (was == 0.0f && angry > 0.0f)
+    {
+        PlayGameSound(&GameSounds::AlarmSting, {.position = GetTransform().Position()});
+    }
+    else if (was > 0.0f && angry == 0.0f)
+    {
+        PlayGameSound(&GameSounds::CalmTone, {.position = GetTransform().Position()});
+    }
     const PolicemanSettings& settings = GameSettings::Instance().PolicemanSettings;
     if (!propertyBlock)
     {

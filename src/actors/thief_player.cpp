@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/game_sounds.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
@@ -20,8 +21,33 @@ void ThiefPlayer::Move(glm::vec3 direction)
         {
             characterController->Move(transform.Forward() * moveSpeed * ks::Time::DeltaTime());
         }
+        Step(moveSpeed * ks::Time::DeltaTime());
+    }
+    else
+    {
+        // The first step of a walk falls at once.
+        strideLeft = 0.0f;
     }
     SetAnimatorBool(animator.Get(), RUN_PARAMETER, moving);
+}
+
+void ThiefPlayer::Step(float distance)
+{
+    const GameSounds* sounds = GameSounds::Heard();
+    if (sounds == nullptr)
+    {
+        return;
+    }
+    strideLeft -= distance;
+    if (strideLeft <= 0.0f)
+    {
+        strideLeft += sounds->FootstepStride;
+        // Left and right feet a little apart in pitch, so a walk is not one
+        // sound repeated.
+        leftFoot = !leftFoot;
+        PlayGameSound(&GameSounds::Footstep,
+                      {.position = GetTransform().Position(), .pitch = leftFoot ? 1.0f : 0.88f});
+    }
 }
 
 void ThiefPlayer::OnFOVEnter(FieldOfView& catcher)

@@ -34,6 +34,13 @@ public:
 
     void OnFOVEnter(FieldOfView& catcher) override;
     void OnFOVLeave(FieldOfView& catcher) override;
+
+private:
+    // Footsteps while walking, one each stride.
+    void Step(float distance);
+
+    float strideLeft = 0.0f;
+    bool leftFoot = false;
 };
 
 void Describe(ks::Fields<ThiefPlayer>& f);

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/analytics.h"
+#include "game/game_sounds.h"
 #include "game/level_builder.h"
 #include "game/player_data.h"
 #include "game/police_chase.h"
@@ -16,6 +17,7 @@
 #include "platform/debug_log.h"
 #include "platform/engine.h"
 #include "platform/engine/component_registry.h"
+#include "platform/interface/button.h"
 #include "platform/interface/rect_transform.h"
 #include "platform/math/saturating.h"
 #include "platform/storage/preference_store.h"
@@ -37,6 +39,10 @@ void GameRoot::Fire(Triggers trigger)
 
 void GameRoot::Start()
 {
+    if (const GameSounds* sounds = GameSounds::Heard())
+    {
+        ks::Button::SetClickSound(sounds->Tap);
+    }
     if (LevelBuilder::CurrentLevelData() == nullptr)
     {
         return;
@@ -270,6 +276,7 @@ ks::Task<> GameRoot::RunWin()
     {
         winScreen->Show({.Coins = coinsCollected, .Exp = expCollected});
     }
+    PlayGameSound(&GameSounds::WinJingle);
     if (expRewardCollector)
     {
         MoveToGrandparent(expRewardCollector->GetTransform());
@@ -321,6 +328,7 @@ void GameRoot::FailScreen()
     {
         loseUI->SetActive(true);
     }
+    PlayGameSound(&GameSounds::FailJingle);
 }
 
 void GameRoot::RememberBicycle(const Transition& transition)

@@ -12,6 +12,7 @@ class CarTrap : public Trap
 public:
     void Activate() override {}
     void PlayerTrapped() override;
+    GameSound HitSound() const override { return &GameSounds::CarCrash; }
 
 private:
     friend void Describe(ks::Fields<CarTrap>& f);

@@ -28,6 +28,7 @@ class JumperPoliceman : public Trap
 public:
     void Activate() override {}
     void PlayerTrapped() override {}
+    GameSound HitSound() const override { return &GameSounds::ArrestScuffle; }
 
     // Starts the policeman; a second call does nothing.
     void Jump();

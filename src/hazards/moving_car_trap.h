@@ -18,6 +18,7 @@ public:
 
     void Activate() override;
     void PlayerTrapped() override {}
+    GameSound HitSound() const override { return &GameSounds::CarCrash; }
 
 private:
     friend void Describe(ks::Fields<MovingCarTrap>& f);

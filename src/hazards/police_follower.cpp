@@ -5,6 +5,7 @@
 
 #include "actors/actor_animation.h"
 #include "game/game_settings.h"
+#include "game/game_sounds.h"
 #include "hazards/reformation.h"
 #include "platform/animation/animator.h"
 #include "platform/async/waits.h"
@@ -124,6 +125,8 @@ ks::Routine PoliceFollower::DoFollow()
         ks::Debug::LogError("PoliceFollower on \"" + GetObject().Name() +
                             "\": the runner root has no bicycle to chase; the chase ends at once");
     }
+    // The siren wails from the pack for as long as it chases.
+    HeldVoice siren(PlayGameSound(&GameSounds::Siren, {.position = pack.Position()}));
     // A bicycle gone mid-chase ends it too, where the pack stands, rather
     // than reading a dead transform.
     while (elapsed < maxTime && player)
@@ -136,6 +139,7 @@ ks::Routine PoliceFollower::DoFollow()
             at.z - settings.MaxDistance + (settings.MaxDistance - settings.MinDistance) * t};
         const float step = ks::Time::DeltaTime() * settings.Speed;
         pack.SetPosition(ks::MoveTowards(pack.Position(), target, step));
+        siren->SetPosition(pack.Position());
         for (const ks::Ref<ks::Animator>& member : police)
         {
             if (member)

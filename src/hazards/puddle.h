@@ -14,6 +14,7 @@ class Puddle : public Trap
 public:
     void Activate() override {}
     void PlayerTrapped() override;
+    GameSound HitSound() const override { return &GameSounds::Splash; }
 
     void SetVfxTemplate(ks::Template value) { vfxTemplate = std::move(value); }
 

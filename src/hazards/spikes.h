@@ -25,6 +25,7 @@ public:
 
     void Activate() override;
     void PlayerTrapped() override {}
+    GameSound HitSound() const override { return &GameSounds::SpikePop; }
 
     struct Parts
     {

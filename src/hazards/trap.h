@@ -15,6 +15,7 @@
 // CarTrap, MovingCarTrap, Puddle, Spikes, JumperPoliceman and Zebra.
 #pragma once
 
+#include "game/game_sounds.h"
 #include "platform/engine/component.h"
 #include "platform/engine/field.h"
 
@@ -41,6 +42,8 @@ public:
     virtual void Activate() = 0;
     // The bicycle has struck the trap.
     virtual void PlayerTrapped() = 0;
+    // What the hit sounds like: a crash, a splash, a pop, a cry; none by default.
+    virtual GameSound HitSound() const { return nullptr; }
 
     // The scene-set values, for traps built in code.
     struct Tuning

@@ -21,6 +21,7 @@ class Zebra : public Trap
 public:
     void Activate() override;
     void PlayerTrapped() override {}
+    GameSound HitSound() const override { return &GameSounds::PedestrianCry; }
 
     // For crossings built in code.
     void SetGirl(ks::Animator* animator, ks::TweenPath* path);

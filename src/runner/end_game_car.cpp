@@ -1,5 +1,6 @@
 #include "runner/end_game_car.h"
 
+#include "game/game_sounds.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/time.h"
 
@@ -17,10 +18,13 @@ void EndGameCar::StartMoving(float speed)
 
 ks::Routine EndGameCar::Drive(float speed)
 {
+    // The engine runs from the truck for as long as it drives.
+    HeldVoice engine(PlayGameSound(&GameSounds::TruckEngine, {.position = GetTransform().Position()}));
     while (true)
     {
         ks::Transform& car = GetTransform();
         car.SetPosition(car.Position() + car.Forward() * speed * ks::Time::DeltaTime());
+        engine->SetPosition(car.Position());
         co_await ks::NextFrame();
     }
 }

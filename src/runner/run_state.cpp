@@ -1,12 +1,14 @@
 #include "runner/run_state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <vector>
 
 #include "actors/player_follower.h"
 #include "game/game_root.h"
 #include "game/game_settings.h"
+#include "game/game_sounds.h"
 #include "hazards/trap.h"
 #include "hazards/trapped_state.h"
 #include "platform/async/waits.h"
@@ -15,6 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/instantiate.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/tween/transform_tweens.h"
 #include "runner/coin.h"
@@ -40,6 +43,7 @@ void RunState::OnEntered(std::shared_ptr<EnterDataBase> /*data*/)
     // Entered again without an exit: the previous ride lets go first, so
     // that one catcher, one watch and one set of trap waits are live.
     StopEndCarWatch();
+    StopWhirr();
     Release();
     exitToken = std::make_unique<ks::CancellationSource>();
     bicycle = RunnerRoot::Instance().Bicycle();
@@ -56,6 +60,8 @@ void RunState::OnEntered(std::shared_ptr<EnterDataBase> /*data*/)
     ActivateTraps();
     AttachCatcher();
     waitForEndCarRoutine = StartRoutine(DoWaitForEndCar());
+    whirrRoutine = StartRoutine(DoWhirr());
+    coinLine = 0;
     BuildMachine();
     stateMachine->Fire(RunTriggers::Init);
 }
@@ -63,6 +69,7 @@ void RunState::OnEntered(std::shared_ptr<EnterDataBase> /*data*/)
 std::shared_ptr<Morvane::StateMachine::ExitDataBase> RunState::OnExited()
 {
     StopEndCarWatch();
+    StopWhirr();
     if (stateMachine)
     {
         stateMachine->Fire(RunTriggers::ExitRequest);
@@ -77,6 +84,15 @@ void RunState::StopEndCarWatch()
     {
         StopRoutine(waitForEndCarRoutine);
         waitForEndCarRoutine = {};
+    }
+}
+
+void RunState::StopWhirr()
+{
+    if (whirrRoutine)
+    {
+        StopRoutine(whirrRoutine);
+        whirrRoutine = {};
     }
 }
 
@@ -219,6 +235,7 @@ std::function<void()> RunState::FireLater(RunTriggers trigger) const
 
 void RunState::OnTrapped(Trap& trap)
 {
+    PlayGameSound(trap.HitSound(), {.position = trap.GetTransform().Position()});
     trap.PlayerTrapped();
     currentTrap = &trap;
     stateMachine->Fire(RunTriggers::Trapped);
@@ -228,6 +245,19 @@ void RunState::OnCoinPickup(Coin& coin)
 {
     const int value = coin.Collect();
     const glm::vec3 position = coin.GetTransform().Position();
+    // Coins taken one soon after another are a line: each rings a semitone
+    // above the last, up to CoinLineSteps; a gap starts the next line low.
+    if (const GameSounds* sounds = GameSounds::Heard())
+    {
+        const double now = ks::Time::GameTime();
+        coinLine = coinLine > 0 && now - lastCoinTime <= sounds->CoinLineGap
+                       ? std::min(coinLine + 1, sounds->CoinLineSteps + 1)
+                       : 1;
+        lastCoinTime = now;
+        PlayGameSound(&GameSounds::Coin,
+                      {.position = position,
+                       .pitch = std::exp2(static_cast<float>(coinLine - 1) / 12.0f)});
+    }
     GameRoot::Instance().AddCoin(value, position);
 }
 
@@ -259,6 +289,40 @@ ks::Routine RunState::DoWaitForEndCar()
     if (car && bicycle)
     {
         RunnerRoot::Instance().Fire(Triggers::LevelFinish);
+    }
+}
+
+ks::Routine RunState::DoWhirr()
+{
+    const GameSounds* sounds = GameSounds::Heard();
+    if (sounds == nullptr || !bicycle)
+    {
+        co_return;
+    }
+    // The whirr climbs with the bicycle's speed along the track, however the
+    // ride moves it (steering, a trapped jump, the climb back to speed).
+    const float fullSpeed = std::max(GameSettings::Instance().RunnerSettings.MoveSpeed, 0.1f);
+    const ks::Ref<Thief::Bicycle> ridden = bicycle;
+    HeldVoice whirr(PlayGameSound(&GameSounds::BicycleWhirr,
+                                  {.position = ridden->GetTransform().Position(),
+                                   .pitch = sounds->WhirrPitchAtRest}));
+    float lastZ = ridden->GetTransform().Position().z;
+    while (ridden)
+    {
+        co_await ks::NextFrame();
+        if (!ridden)
+        {
+            break;
+        }
+        const glm::vec3 at = ridden->GetTransform().Position();
+        const float dt = ks::Time::DeltaTime();
+        const float speed = dt > 0.0f ? (at.z - lastZ) / dt : 0.0f;
+        lastZ = at.z;
+        const float t = std::clamp(speed / fullSpeed, 0.0f, 1.0f);
+        whirr->SetPosition(at);
+        whirr->SetPitch(sounds->WhirrPitchAtRest +
+                        (sounds->WhirrPitchAtFullSpeed - sounds->WhirrPitchAtRest) * t);
+        whirr->SetGain(0.35f + 0.65f * t);
     }
 }
 

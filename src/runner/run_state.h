@@ -111,6 +111,9 @@ private:
     void OnTrapped(Trap& trap);
     void OnCoinPickup(Coin& coin);
     ks::Routine DoWaitForEndCar();
+    // The bicycle's whirr for as long as the ride lasts.
+    ks::Routine DoWhirr();
+    void StopWhirr();
     void SetUnderAttackCamera(bool active);
 
     ks::Ref<Thief::Bicycle> bicycle;
@@ -121,6 +124,10 @@ private:
     std::unique_ptr<ks::CancellationSource> exitToken;
     std::shared_ptr<Machine> stateMachine;
     ks::RoutineHandle waitForEndCarRoutine;
+    ks::RoutineHandle whirrRoutine;
+    // The coin line being picked up: how many so far, the last one's time.
+    int coinLine = 0;
+    double lastCoinTime = 0.0;
 };
 
 void Describe(ks::Fields<RunState>& f);

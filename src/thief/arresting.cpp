@@ -4,6 +4,7 @@
 
 #include "actors/thief_player.h"
 #include "game/game_haptics.h"
+#include "game/game_sounds.h"
 #include "platform/async/waits.h"
 #include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
@@ -81,6 +82,7 @@ ks::Task<> Arresting::OnPolicemanCameToPlayer()
         fightingVfx->PlayAt(
             {at.x + v.x * 0.5f, fightingVfx->GetTransform().Position().y, at.z + v.z * 0.5f});
     }
+    PlayGameSound(&GameSounds::ArrestScuffle, {.position = at + v * 0.5f});
     // Not bound to this component's lifetime, so everything is checked again
     // after the wait: a restart may have taken the stage's scene meanwhile.
     const ks::Ref<Arresting> self = this;

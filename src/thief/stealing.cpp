@@ -1,6 +1,9 @@
 #include "thief/stealing.h"
 
+#include <cmath>
+
 #include "game/game_settings.h"
+#include "game/game_sounds.h"
 #include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
@@ -55,6 +58,11 @@ ks::Routine Stealing::Countdown(float time, std::function<void()> onElapsed)
         // shows it full, and the theft is reported one frame later.
         if (t >= 1.0f)
         {
+            if (currentBike)
+            {
+                PlayGameSound(&GameSounds::Bell,
+                              {.position = currentBike->GetTransform().Position()});
+            }
             if (onElapsed)
             {
                 onElapsed();
@@ -67,13 +75,34 @@ ks::Routine Stealing::Countdown(float time, std::function<void()> onElapsed)
         }
         // A Time of zero or less in the settings would never fill (or fill
         // with NaN); such a bar fills in one step instead.
+        const float before = t;
         t += time > 0.0f ? ks::Time::DeltaTime() / time : 1.0f;
+        Tick(before, t);
         if (bar)
         {
             bar->Refresh(t);
         }
         stealProgress[Key(*currentBike)] = t;
         co_await ks::NextFrame();
+    }
+}
+
+void Stealing::Tick(float before, float after) const
+{
+    const GameSounds* sounds = GameSounds::Heard();
+    if (sounds == nullptr || !currentBike)
+    {
+        return;
+    }
+    // A tick each time the bar passes one of StealTicks marks, higher as it
+    // fills; the full bar rings the bell instead.
+    const auto marks = static_cast<float>(sounds->StealTicks);
+    const float passed = std::floor(std::min(after, 1.0f) * marks);
+    if (passed > std::floor(before * marks) && after < 1.0f)
+    {
+        PlayGameSound(&GameSounds::StealTick,
+                      {.position = currentBike->GetTransform().Position(),
+                       .pitch = std::exp2(sounds->StealTickPitchRise * passed / marks)});
     }
 }
 

@@ -61,6 +61,8 @@ public:
 private:
     ks::Routine Countdown(float time, std::function<void()> onElapsed);
     void StopCountdown();
+    // The steal bar's tick when a step of progress passes one of its marks.
+    void Tick(float before, float after) const;
     void ShowBar(bool shown);
     // Keyed by lifetime identity: a bicycle made later never inherits the
     // progress of one that is gone.

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "actor_fixture.h"
+#include "game/heard_sounds.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/math/rotation.h"
@@ -203,6 +205,31 @@ TEST_F(PolicemanTest, ACopSceneKeepsHisBodyUntilHeTurnsAngry)
     EXPECT_FALSE(catcher->current) << "his anger stopped the scene";
     EXPECT_FALSE(route->GetTween().IsPlaying());
     EXPECT_FALSE(Walk());
+}
+
+TEST_F(PolicemanTest, AStingWhenAngerRisesFromNothingAndACalmerToneWhenItIsGone)
+{
+    game_test::HeardSounds::ShipSoundsInto(assets);
+    ks::Resources::SetRoot(assets.Path());
+    game_test::HeardSounds heard{engine};
+    Make();
+    cop->GetTransform().SetPosition({2, 0, 3});
+    struct Step
+    {
+        float angry;
+        std::size_t stings;
+        std::size_t calms;
+    };
+    const Step steps[] = {{0.3f, 1, 0}, {0.8f, 1, 0}, {0.2f, 1, 0}, {0.0f, 1, 1},
+                          {0.0f, 1, 1}, {0.5f, 2, 1}, {-1.0f, 2, 2}};
+    for (const Step& step : steps)
+    {
+        cop->SetAngry(step.angry);
+        EXPECT_EQ(heard.Plays("alarm_sting").size(), step.stings) << step.angry;
+        EXPECT_EQ(heard.Plays("calm_tone").size(), step.calms) << step.angry;
+    }
+    EXPECT_EQ(heard.Plays("alarm_sting")[0].params.position, glm::vec3(2, 0, 3));
+    EXPECT_EQ(heard.Plays("calm_tone")[0].params.position, glm::vec3(2, 0, 3));
 }
 
 }  // namespace

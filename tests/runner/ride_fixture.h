@@ -46,8 +46,10 @@ class ProbeTrap : public Trap
 public:
     void Activate() override;
     void PlayerTrapped() override;
+    GameSound HitSound() const override { return hitSound; }
 
     std::vector<std::string>* log = nullptr;
+    GameSound hitSound = nullptr;
 };
 
 class RideFixture : public ks::testing::EngineFixture

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/game_root.h"
+#include "game/game_settings.h"
+#include "game/game_sounds.h"
+#include "game/heard_sounds.h"
 #include "hazards/trapped_state.h"
+#include "platform/engine/resources.h"
 #include "platform/physics/shape_colliders.h"
 #include "ride_fixture.h"
 #include "runner/coin.h"
@@ -233,6 +238,105 @@ TEST_F(RunStateTest, ARideEnteredAgainWithoutAnExitListensThroughItsNewCatcherOn
     PlaceBicycle(55);
     Frames(2);
     EXPECT_EQ(trapLog, Strings{"Car.Activate"});
+}
+
+// The ride's sounds, with the shipped ones copied into the fixture's folder.
+class RunStateSoundTest : public RunStateTest
+{
+protected:
+    RunStateSoundTest()
+    {
+        // The fixture's settings with a ride speed for the whirr to follow.
+        assets.Write("resources/GameSettings.asset", R"({"type": "GameSettings", "fields": {
+            "MoveInCarSettings": {"StartCarDistance": 20, "MoveInCarDistance": 5, "CarMovingSpeed": 8},
+            "LandingSettings": {"AccelerationTime": 1.5, "AccelerationCurve": [[0, 0, 1, 1], [1, 1, 1, 1]]},
+            "RunnerSettings": {"MoveSpeed": 12}
+            }})");
+        game_test::HeardSounds::ShipSoundsInto(assets);
+        ks::Resources::SetRoot(assets.Path());
+    }
+
+    game_test::HeardSounds heard{engine};
+};
+
+TEST_F(RunStateSoundTest, AHitSoundsFromTheTrapAndATrapWithoutASoundIsSilent)
+{
+    ProbeTrap& puddle = AddTrap("Puddle", 30, 5, true, 0.2f);
+    puddle.hitSound = &GameSounds::Splash;
+    ProbeTrap& silent = AddTrap("Silent", 60, 5, true);
+    Enter();
+    Hit(puddle);
+    ASSERT_EQ(heard.Plays("splash").size(), 1u);
+    EXPECT_EQ(heard.Plays("splash")[0].params.position, glm::vec3(0.2f, 0, 30));
+    Land();
+    const std::size_t before = heard.AllPlays().size();
+    Hit(silent);
+    EXPECT_EQ(std::ranges::count(trapLog, "Silent.PlayerTrapped"), 1);
+    EXPECT_EQ(heard.AllPlays().size(), before);
+}
+
+TEST_F(RunStateSoundTest, CoinsOfOneLineClimbASemitoneEachAndAGapStartsAgain)
+{
+    for (float z : {25.0f, 27.0f, 29.0f, 60.0f})
+    {
+        AddCoin(z);
+    }
+    Enter();
+    for (float z : {25.0f, 27.0f, 29.0f})
+    {
+        PlaceBicycle(z);
+        Frames(10);
+    }
+    Frames(60);  // a second: past the line's gap
+    PlaceBicycle(60);
+    Frames(2);
+    const auto coins = heard.Plays("coin");
+    ASSERT_EQ(coins.size(), 4u);
+    const float semitone = std::exp2(1.0f / 12.0f);
+    EXPECT_FLOAT_EQ(coins[0].params.pitch, 1.0f);
+    EXPECT_FLOAT_EQ(coins[1].params.pitch, semitone);
+    EXPECT_FLOAT_EQ(coins[2].params.pitch, semitone * semitone);
+    EXPECT_FLOAT_EQ(coins[3].params.pitch, 1.0f);
+    EXPECT_EQ(coins[1].params.position, glm::vec3(0, 0, 27));
+}
+
+TEST_F(RunStateSoundTest, TheWhirrRisesWithTheBicyclesSpeedAndStopsWithTheRide)
+{
+    const GameSounds& sounds = GameSounds::Instance();
+    const float fullSpeed = GameSettings::Instance().RunnerSettings.MoveSpeed;
+    Enter();
+    ASSERT_EQ(heard.Plays("bicycle_whirr").size(), 1u);
+    EXPECT_FLOAT_EQ(heard.Plays("bicycle_whirr")[0].params.pitch, sounds.WhirrPitchAtRest);
+    const int voice = heard.Plays("bicycle_whirr")[0].voice;
+    // The pitch the whirr was last given.
+    const auto pitch = [&]
+    {
+        float last = 0.0f;
+        for (const ks::AudioRequest& request : heard.backend.Requests())
+        {
+            if (request.voice == voice && request.kind == ks::AudioRequest::Kind::Update)
+            {
+                last = request.params.pitch;
+            }
+        }
+        return last;
+    };
+    const auto rideAt = [&](float speed, int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            PlaceBicycle(BicycleZ() + speed / 60.0f);
+            Frames(1);
+        }
+    };
+    rideAt(fullSpeed * 0.5f, 10);
+    EXPECT_NEAR(pitch(), (sounds.WhirrPitchAtRest + sounds.WhirrPitchAtFullSpeed) * 0.5f, 1e-3f);
+    rideAt(fullSpeed, 10);
+    EXPECT_NEAR(pitch(), sounds.WhirrPitchAtFullSpeed, 1e-3f);
+    root->OnExited();
+    EXPECT_FALSE(heard.backend.Requests().empty());
+    EXPECT_EQ(heard.backend.Requests().back().kind, ks::AudioRequest::Kind::Stop);
+    EXPECT_EQ(heard.backend.Requests().back().voice, voice);
 }
 
 }  // namespace

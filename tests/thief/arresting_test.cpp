@@ -7,7 +7,9 @@
 #include "actors/thief_player.h"
 #include "game/game_root.h"
 #include "game/game_settings.h"
+#include "game/heard_sounds.h"
 #include "game/shell_fixture.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/transform.h"
 #include "platform/haptics/haptics.h"
 #include "platform/math/rotation.h"
@@ -162,6 +164,25 @@ TEST_F(ArrestingTest, ARestartDuringTheScuffleTouchesNothingThatIsGone)
         << "the new thief is not turned";
     EXPECT_FALSE(Scuffle().IsEmitting());
     EXPECT_TRUE(log.Texts(ks::LogChannel::Error).empty());
+}
+
+TEST_F(ArrestingTest, TheCatchStingsAndTheScuffleSoundsBetweenThePolicemanAndTheThief)
+{
+    game_test::HeardSounds::ShipSoundsInto(assets);
+    ks::Resources::SetRoot(assets.Path());
+    game_test::HeardSounds heard{engine};
+    Caught();
+    ASSERT_EQ(heard.Plays("alarm_sting").size(), 1u);
+    EXPECT_EQ(heard.Plays("arrest_scuffle").size(), 0u);
+    UntilArrived();
+    const auto scuffles = heard.Plays("arrest_scuffle");
+    ASSERT_EQ(scuffles.size(), 1u);
+    const glm::vec3 between =
+        (Thief().GetTransform().Position() + Cop().GetTransform().Position()) * 0.5f;
+    EXPECT_NEAR(glm::distance(scuffles[0].params.position, between), 0.0f, 1e-4f);
+    Frames(90);
+    EXPECT_EQ(GameRoot::Instance().CurrentState(), GameRoot::States::Fail);
+    EXPECT_EQ(heard.Plays("fail_jingle").size(), 1u);
 }
 
 }  // namespace

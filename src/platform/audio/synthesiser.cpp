@@ -54,6 +54,8 @@ public:
             value = phase < duty ? 1.0f : -1.0f;
             value += PolyBlep(phase, step);
             value -= PolyBlep(std::fmod(phase + 1.0f - duty, 1.0f), step);
+            // Centred: a narrow pulse would otherwise carry a constant offset.
+            value -= 2.0f * duty - 1.0f;
             break;
         }
         case Waveform::Triangle:
@@ -97,12 +99,17 @@ public:
         {
             return input;
         }
-        const float fc = std::clamp(cutoff, 10.0f, 0.45f * rate);
-        const float g = std::tan(std::numbers::pi_v<float> * fc / rate);
-        const float k = 1.0f / desc.resonance;
-        const float a1 = 1.0f / (1.0f + g * (g + k));
-        const float a2 = g * a1;
-        const float a3 = g * a2;
+        if (cutoff != lastCutoff)
+        {
+            // Only a sweep moves the cutoff; a fixed one is worked out once.
+            lastCutoff = cutoff;
+            const float fc = std::clamp(cutoff, 10.0f, 0.45f * rate);
+            const float g = std::tan(std::numbers::pi_v<float> * fc / rate);
+            k = 1.0f / desc.resonance;
+            a1 = 1.0f / (1.0f + g * (g + k));
+            a2 = g * a1;
+            a3 = g * a2;
+        }
         const float v3 = input - ic2;
         const float v1 = a1 * ic1 + a2 * v3;
         const float v2 = ic2 + a2 * ic1 + a3 * v3;
@@ -127,6 +134,11 @@ private:
     float rate;
     float ic1 = 0.0f;
     float ic2 = 0.0f;
+    float lastCutoff = -1.0f;
+    float k = 0.0f;
+    float a1 = 0.0f;
+    float a2 = 0.0f;
+    float a3 = 0.0f;
 };
 
 // The envelope's level at t seconds into a note of length seconds. When

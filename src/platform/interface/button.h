@@ -4,8 +4,12 @@
 // own calls the same way.
 //
 //     button.onClick.Add([] { ks::Debug::Log("restart"); });
+//
+// Every click plays the interface's tap sound, one for the whole game
+// (Button::SetClickSound), through the current audio system.
 #pragma once
 
+#include "platform/audio/sound.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event_list.h"
 
@@ -20,6 +24,9 @@ public:
 
     // A press and release on the button, as the interface's input step sees it.
     void Click();
+
+    // The tap every button plays when clicked; none by default.
+    static void SetClickSound(SoundRef sound);
 };
 
 }  // namespace ks

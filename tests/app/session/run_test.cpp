@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/audio/wav_file.h"
 #include "platform/debug_log.h"
 #include "platform/storage/preference_store.h"
 
@@ -103,6 +105,46 @@ TEST(RunTest, LevelsHasTheBotPlayThatManyLevelsAndTallyThem)
         ks::PreferenceStore after(dir);
         EXPECT_EQ(after.ReadInt("Level", NOT_STORED), 3);
     }
+    std::filesystem::remove_all(dir);
+}
+
+// kickstand --headless --autoplay --frames 2400 --record-audio FILE: forty
+// seconds of the bot's play, theft, ride and all, written as the mixer played it.
+TEST(RunTest, RecordAudioWritesWhatTheMixerPlayedForTheWholeRun)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("kickstand_record_test_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    app::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.frames = 2400;
+    options.dataDir = (dir / "data").string();
+    options.recordAudio = (dir / "out.wav").string();
+    {
+        ks::LogCapture quiet;
+        EXPECT_EQ(app::Run(options), 0);
+    }
+    std::string error;
+    const std::optional<ks::WavData> wav = ks::ReadWav(options.recordAudio, error);
+    ASSERT_TRUE(wav) << error;
+    EXPECT_EQ(wav->channels, 2);
+    EXPECT_EQ(wav->samples.size(), 40u * 44100u * 2u);
+    // Every second of it sounds: the tune throughout, the ride's own above it.
+    for (std::size_t second = 0; second < 40; ++second)
+    {
+        double energy = 0.0;
+        for (std::size_t i = second * 88200; i < (second + 1) * 88200; ++i)
+        {
+            energy += static_cast<double>(wav->samples[i]) * wav->samples[i];
+        }
+        EXPECT_GT(std::sqrt(energy / 88200.0), 0.01) << "second " << second;
+    }
+
+    options.recordAudio = (dir / "no" / "such" / "out.wav").string();
+    options.frames = 1;
+    EXPECT_EQ(app::Run(options), 1) << "a recording that cannot be made is a failed run";
     std::filesystem::remove_all(dir);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/audio/sound.h"
@@ -71,6 +72,10 @@ struct OpenAlBackend::Device
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::Create(const OpenAlDesc& desc, std::string& error)
 {
+    // OpenAL Soft writes its own lines while it looks for a device; a
+    // machine without one gets the caller's single line instead. A user who
+    // sets ALSOFT_LOGLEVEL keeps his.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     auto made = std::make_unique<Device>();
     std::vector<ALCint> attributes;
     if (!desc.recordPath.empty())
