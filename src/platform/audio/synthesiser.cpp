@@ -195,7 +195,9 @@ void RenderLayer(const LayerDesc& layer, float soundLength, int rate, std::vecto
         for (std::size_t i = 0; i < count && first + i < out.size(); ++i)
         {
             const float t = static_cast<float>(i) / seconds;
-            float frequency = Sweep(note.frequency, end, t / note.length);
+            // The sweeps cost a power each sample; most layers have none.
+            float frequency = pitchRatio != 1.0f ? Sweep(note.frequency, end, t / note.length)
+                                                 : note.frequency;
             if (layer.vibratoDepth > 0.0f)
             {
                 const float wobble = std::sin(2.0f * std::numbers::pi_v<float> *
@@ -204,7 +206,9 @@ void RenderLayer(const LayerDesc& layer, float soundLength, int rate, std::vecto
             }
             const float layerTime = note.time + t;
             const float cutoff =
-                Sweep(layer.filter.cutoff, cutoffEnd, std::min(layerTime / layerLength, 1.0f));
+                cutoffEnd != layer.filter.cutoff
+                    ? Sweep(layer.filter.cutoff, cutoffEnd, std::min(layerTime / layerLength, 1.0f))
+                    : cutoffEnd;
             const float raw = oscillator.Next(frequency / seconds);
             const float shaped = filter.Process(raw, cutoff);
             out[first + i] += shaped * EnvelopeLevel(layer.envelope, t, note.length) * layer.gain;

@@ -13,8 +13,7 @@
 //     auto openal = ks::OpenAlBackend::Create({.voiceCount = 24}, error);
 //     if (!openal) { ks::Debug::Log("no audio: " + error); }   // play on silently
 //
-// A browser's OpenAL has no loopback extension: there recording fails with a
-// message while playing on the device works as here.
+// A browser's OpenAL has no loopback extension: recording is the desktop's.
 #pragma once
 
 #include <filesystem>
