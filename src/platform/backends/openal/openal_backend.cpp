@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/audio/sound.h"
@@ -23,6 +26,43 @@ namespace
 // frames, so a long frame takes a few calls into this fixed buffer.
 constexpr std::size_t RENDER_CHUNK = 1024;
 constexpr int CHANNELS = 2;
+
+// Looking for a device on a machine without one, the system's sound
+// libraries (ALSA's configuration above all) write a screenful of their own
+// diagnostics to the standard error; the caller reports the outcome in one
+// line instead. The stream is put back as soon as the search is over.
+class QuietStandardError
+{
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved >= 0 && null >= 0)
+        {
+            dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0)
+        {
+            close(null);
+        }
+    }
+    ~QuietStandardError()
+    {
+        if (saved >= 0)
+        {
+            std::fflush(stderr);
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved = -1;
+};
 
 // The game's world is left-handed (+Z forward); OpenAL's is right-handed.
 // Mirroring Z carries positions and directions across.
@@ -106,7 +146,10 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Create(const OpenAlDesc& desc, std
     }
     else
     {
-        made->device = alcOpenDevice(nullptr);
+        {
+            const QuietStandardError quiet;
+            made->device = alcOpenDevice(nullptr);
+        }
         if (made->device == nullptr)
         {
             error = "no audio device could be opened";
