@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,7 @@ namespace
 {
 
 // The catalogue's size; a level added to it needs its case here too.
-constexpr int SHIPPED_LEVELS = 3;
+constexpr int SHIPPED_LEVELS = 12;
 // The longest level takes the bot well under two minutes of game time.
 constexpr int ATTEMPT_BUDGET_FRAMES = 60 * 180;
 // The pack's first member must be there this far before the first trap.
@@ -68,6 +70,50 @@ TEST(CatalogueSizeTest, EveryShippedLevelHasItsCase)
 {
     EXPECT_TRUE(Shipped().faults.empty());
     EXPECT_EQ(static_cast<int>(Shipped().levels.size()), SHIPPED_LEVELS);
+}
+
+// The curve a player climbs: never fewer policemen, never a shorter track,
+// never a lower bicycle than the level before; the last level has six or
+// more policemen and about twice the first track; every trap kind is met in
+// at least four levels; the levels are spread over three locations.
+TEST(CatalogueSizeTest, TheDifficultyRisesFromTheFirstLevelToTheLast)
+{
+    const auto& levels = Shipped().levels;
+    ASSERT_FALSE(levels.empty());
+    std::map<std::string, int> levelsWithKind;
+    std::set<std::string> locations;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+    {
+        const LevelChecks::LevelFacts& level = levels[i];
+        locations.insert(level.location);
+        std::set<std::string> kinds;
+        for (const LevelChecks::TrapFacts& trap : level.traps)
+        {
+            kinds.insert(trap.kind);
+        }
+        for (const std::string& kind : kinds)
+        {
+            ++levelsWithKind[kind];
+        }
+        if (i == 0)
+        {
+            continue;
+        }
+        const LevelChecks::LevelFacts& before = levels[i - 1];
+        EXPECT_GE(level.policemen, before.policemen) << "level " << level.number;
+        EXPECT_GE(level.carZ - level.startZ, before.carZ - before.startZ) << "level " << level.number;
+        EXPECT_GE(level.traps.size(), before.traps.size()) << "level " << level.number;
+    }
+    EXPECT_EQ(levels.front().policemen, 1) << "the first level teaches";
+    EXPECT_GE(levels.back().policemen, 6);
+    EXPECT_GE(levels.back().carZ - levels.back().startZ,
+              1.8f * (levels.front().carZ - levels.front().startZ));
+    EXPECT_EQ(levelsWithKind.size(), 6u);
+    for (const auto& [kind, count] : levelsWithKind)
+    {
+        EXPECT_GE(count, 4) << kind;
+    }
+    EXPECT_GE(locations.size(), 3u);
 }
 
 TEST_P(CatalogueTest, TheBotWinsTheLevelAtTheFirstAttemptWithPoliceInTheFirstChase)
