@@ -8,6 +8,7 @@
 #include "actors/policeman.h"
 #include "actors/thief_player.h"
 #include "game/game_settings.h"
+#include "game/game_sounds.h"
 #include "game/runner_stage.h"
 #include "platform/animation/animator.h"
 #include "platform/async/waits.h"
@@ -145,6 +146,16 @@ ks::Task<> RunAway::Getaway(ks::Ref<Bicycle> bicycle)
 ks::Routine RunAway::DoFollowPath(ks::Ref<ks::Transform> bicycle, ks::Ref<ks::Transform> pathPoint,
                                   ks::Ref<ks::TweenPath> path)
 {
+    // The getaway rides with the bicycle's whirr, pitched by its speed as
+    // on the track.
+    const GameSounds* sounds = GameSounds::Heard();
+    const float fullSpeed = std::max(GameSettings::Instance().RunnerSettings.MoveSpeed, 0.1f);
+    HeldVoice whirr;
+    if (sounds != nullptr && bicycle)
+    {
+        whirr = PlayGameSound(&GameSounds::BicycleWhirr,
+                              {.position = bicycle->Position(), .pitch = sounds->WhirrPitchAtRest});
+    }
     while (bicycle && pathPoint && path)
     {
         // Measured from where the bicycle stood before the step, so that a
@@ -165,6 +176,14 @@ ks::Routine RunAway::DoFollowPath(ks::Ref<ks::Transform> bicycle, ks::Ref<ks::Tr
                                          MAX_TURN_SPEED * dt);
         }
         bicycle->SetPositionAndRotation(to, rotation);
+        if (sounds != nullptr && dt > 0.0f)
+        {
+            const float t = std::clamp(glm::length(move) / dt / fullSpeed, 0.0f, 1.0f);
+            whirr->SetPosition(to);
+            whirr->SetPitch(sounds->WhirrPitchAtRest +
+                            (sounds->WhirrPitchAtFullSpeed - sounds->WhirrPitchAtRest) * t);
+            whirr->SetGain(0.35f + 0.65f * t);
+        }
         co_await ks::NextFrame();
     }
 }

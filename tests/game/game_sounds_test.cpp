@@ -132,7 +132,7 @@ protected:
         {"sounds/footstep.sound", {PlacesOf<ThiefPlayer>, 0.5f}},
         {"sounds/steal_tick.sound", {PlacesOf<Thief::Bicycle>}},
         {"sounds/bicycle_bell.sound", {PlacesOf<Thief::Bicycle>}},
-        {"sounds/bicycle_whirr.sound", {RiddenBicycle, 0.5f}},
+        {"sounds/bicycle_whirr.sound", {PlacesOf<Thief::Bicycle>, 0.5f}},
         {"sounds/coin.sound", {RiddenBicycle, 2.0f}},
         {"sounds/spike_pop.sound", {PlacesOf<Trap>}},
         {"sounds/car_crash.sound", {PlacesOf<Trap>}},
