@@ -2,7 +2,12 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The loopback device is OpenAL Soft's extension; a browser's OpenAL (whose
+// headers have no alext.h) plays but cannot record.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define KS_OPENAL_LOOPBACK 1
+#endif
 
 #include <algorithm>
 #include <array>
@@ -79,7 +84,9 @@ struct OpenAlBackend::Device
     std::vector<bool> held;  // paused by SetPaused(true)
     // Recording through the loopback device.
     bool loopback = false;
+#ifdef KS_OPENAL_LOOPBACK
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+#endif
     WavWriter wav;
     int sampleRate = 0;
     double pendingFrames = 0.0;
@@ -120,6 +127,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Create(const OpenAlDesc& desc, std
     std::vector<ALCint> attributes;
     if (!desc.recordPath.empty())
     {
+#ifdef KS_OPENAL_LOOPBACK
         if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE)
         {
             error = "this OpenAL has no loopback device (ALC_SOFT_loopback) to record with";
@@ -143,6 +151,10 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Create(const OpenAlDesc& desc, std
         {
             return nullptr;
         }
+#else
+        error = "this OpenAL has no loopback device (ALC_SOFT_loopback) to record with";
+        return nullptr;
+#endif
     }
     else
     {
@@ -282,6 +294,7 @@ void OpenAlBackend::EndFrame(float deltaTime)
     device->pendingFrames += static_cast<double>(deltaTime) * device->sampleRate;
     auto frames = static_cast<std::size_t>(device->pendingFrames);
     device->pendingFrames -= static_cast<double>(frames);
+#ifdef KS_OPENAL_LOOPBACK
     while (frames > 0)
     {
         const std::size_t count = std::min(frames, RENDER_CHUNK);
@@ -289,6 +302,7 @@ void OpenAlBackend::EndFrame(float deltaTime)
         device->wav.Append(device->chunk.data(), count);
         frames -= count;
     }
+#endif
 }
 
 double OpenAlBackend::RecordedSeconds() const
