@@ -17,16 +17,17 @@ namespace
 
 void AddShake(const SceneObject& object, CameraPose& pose)
 {
-    for (const CameraShaker* shaker : object.GetComponents<CameraShaker>())
-    {
-        if (!shaker->IsActiveAndEnabled())
+    object.VisitComponents<CameraShaker>(
+        [&](const CameraShaker& shaker)
         {
-            continue;
-        }
-        const ShakeOffset offset = shaker->Offset();
-        pose.position += pose.rotation * offset.localPosition;
-        pose.rotation = pose.rotation * offset.localRotation;
-    }
+            if (!shaker.IsActiveAndEnabled())
+            {
+                return;
+            }
+            const ShakeOffset offset = shaker.Offset();
+            pose.position += pose.rotation * offset.localPosition;
+            pose.rotation = pose.rotation * offset.localRotation;
+        });
 }
 
 }  // namespace
@@ -55,9 +56,9 @@ void CameraBrain::Refresh(float deltaTime)
     {
         return;
     }
-    std::vector<VirtualCamera*> cameras;
-    std::vector<LiveCandidate> candidates;
-    for (VirtualCamera* camera : FindAllOfType<VirtualCamera>())
+    cameras.clear();
+    candidates.clear();
+    for (VirtualCamera* camera : GetObject().GetEngine().AllOfType<VirtualCamera>())
     {
         if (camera->IsActiveAndEnabled())
         {

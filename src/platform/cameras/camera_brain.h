@@ -16,6 +16,7 @@
 
 #include "platform/cameras/camera_blend.h"
 #include "platform/cameras/camera_pose.h"
+#include "platform/cameras/live_camera_rule.h"
 #include "platform/cameras/virtual_camera.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
@@ -46,6 +47,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Scratch of each frame's pick, kept so that a frame allocates nothing.
+    std::vector<VirtualCamera*> cameras;
+    std::vector<LiveCandidate> candidates;
     Ref<VirtualCamera> live;
     bool hadLive = false;
     CameraBlend blend;

@@ -102,6 +102,9 @@ public:
     // the list allocates nothing once it has grown.
     template <class T>
     void GetComponents(std::vector<T*>& into) const;
+    // Calls visit(T&) for each, in order, allocating nothing.
+    template <class T, class Visit>
+    void VisitComponents(Visit&& visit) const;
     // On this object and its descendants, depth first in sibling order;
     // inactive objects only when includeInactive (this object is always
     // searched):
@@ -209,6 +212,21 @@ void SceneObject::AppendComponents(std::vector<T*>& into) const
             if (T* typed = ComponentCast<T>(component.get()))
             {
                 into.push_back(typed);
+            }
+        }
+    }
+}
+
+template <class T, class Visit>
+void SceneObject::VisitComponents(Visit&& visit) const
+{
+    for (const auto& component : components)
+    {
+        if (!component->IsBeingDestroyed())
+        {
+            if (T* typed = ComponentCast<T>(component.get()))
+            {
+                visit(*typed);
             }
         }
     }

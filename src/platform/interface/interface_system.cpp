@@ -37,14 +37,15 @@ void WalkObject(const SceneObject& object, const LayoutNode& parent, float alpha
     const LayoutNode node = isCanvas ? parent
                                      : ChildNode(parent, object.GetComponent<RectTransform>(),
                                                  object.GetTransform().LocalScale());
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>())
-    {
-        if (group->IsActiveAndEnabled())
+    object.VisitComponents<CanvasGroup>(
+        [&](const CanvasGroup& group)
         {
-            alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-            raycasts = raycasts && group->blocksRaycasts;
-        }
-    }
+            if (group.IsActiveAndEnabled())
+            {
+                alpha *= std::clamp(group.alpha, 0.0f, 1.0f);
+                raycasts = raycasts && group.blocksRaycasts;
+            }
+        });
     visit({object, node, alpha, raycasts});
     const Transform& transform = object.GetTransform();
     for (std::size_t i = 0; i < transform.ChildCount(); ++i)
@@ -65,11 +66,29 @@ void WalkInterface(const std::function<void(const Visit&)>& visit)
     {
         return;
     }
-    std::vector<Canvas*> canvases = FindAllOfType<Canvas>();
-    std::erase_if(canvases, [](const Canvas* c) { return !c->IsActiveAndEnabled(); });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b)
-                     { return a->sortingOrder < b->sortingOrder; });
+    // Kept from walk to walk, so a frame allocates nothing; the walks never
+    // nest (their visitors only read).
+    static std::vector<const Canvas*> canvases;
+    canvases.clear();
+    for (const Canvas* canvas : Engine::Current()->AllOfType<Canvas>())
+    {
+        if (canvas->IsActiveAndEnabled())
+        {
+            canvases.push_back(canvas);
+        }
+    }
+    // Stable by sorting order, in place: a handful of canvases, and
+    // std::stable_sort would take a buffer from the heap each time.
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+    {
+        const Canvas* moving = canvases[i];
+        std::size_t at = i;
+        for (; at > 0 && moving->sortingOrder < canvases[at - 1]->sortingOrder; --at)
+        {
+            canvases[at] = canvases[at - 1];
+        }
+        canvases[at] = moving;
+    }
     const glm::vec2 screen = Screen::Size();
     for (const Canvas* canvas : canvases)
     {
@@ -152,7 +171,9 @@ void InterfaceSystem::ProcessInput(const InputSystem& input)
     {
         return;
     }
-    std::vector<Joystick*> joysticks = FindAllOfType<Joystick>();
+    // A copy, kept from frame to frame: a joystick's handlers may change the
+    // scenes.
+    FindAllOfType(joysticks);
     std::erase_if(joysticks, [](const Joystick* j) { return !j->IsActiveAndEnabled(); });
     // In the order they happened, so that a finger that lifts and comes down
     // again inside one frame first finishes what it held.

@@ -25,6 +25,8 @@
 namespace ks
 {
 
+class Joystick;
+
 class InterfaceSystem
 {
 public:
@@ -39,6 +41,7 @@ public:
 
 private:
     Ref<SceneObject> pressed;
+    std::vector<Joystick*> joysticks;  // scratch of each frame's input
 };
 
 }  // namespace ks

@@ -86,7 +86,7 @@ void ParticleEffect::LateUpdate()
 void ParticleEffect::CollectDraws(const glm::quat& cameraRotation, std::vector<MeshDraw>& into)
 {
     const Mesh* quad = ParticleDisc().get();
-    for (const ParticleEffect* effect : FindAllOfType<ParticleEffect>())
+    for (const ParticleEffect* effect : Engine::Current()->AllOfType<ParticleEffect>())
     {
         const ParticleSimulation& simulation = effect->simulation;
         // The simulation's settings, not the component's field: the look of

@@ -14,7 +14,7 @@ Camera* Camera::Main()
     {
         return nullptr;
     }
-    for (Camera* camera : FindAllOfType<Camera>())
+    for (Camera* camera : Engine::Current()->AllOfType<Camera>())
     {
         if (camera->isMain && camera->IsActiveAndEnabled())
         {

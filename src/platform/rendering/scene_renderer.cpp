@@ -64,7 +64,7 @@ void SceneRenderer::BuildFrame(RenderFrame& into)
         into.camera.farPlane = camera->farClipPlane;
         into.camera.clearColor = camera->backgroundColor;
     }
-    for (const Light* light : FindAllOfType<Light>())
+    for (const Light* light : Engine::Current()->AllOfType<Light>())
     {
         if (!light->IsActiveAndEnabled())
         {
@@ -79,7 +79,7 @@ void SceneRenderer::BuildFrame(RenderFrame& into)
         into.light.shadowDistance = light->shadowDistance;
         break;
     }
-    for (const MeshRenderer* renderer : FindAllOfType<MeshRenderer>())
+    for (const MeshRenderer* renderer : Engine::Current()->AllOfType<MeshRenderer>())
     {
         if (!renderer->IsActiveAndEnabled())
         {
@@ -99,10 +99,9 @@ void SceneRenderer::BuildFrame(RenderFrame& into)
         draw.castShadows = renderer->castShadows && !draw.transparent;
         into.meshes.push_back(draw);
     }
-    ParticleEffect::CollectDraws(Camera::Main() != nullptr
-                                     ? Camera::Main()->GetTransform().Rotation()
-                                     : glm::quat(1, 0, 0, 0),
-                                 into.meshes);
+    const Camera* main = Camera::Main();
+    ParticleEffect::CollectDraws(
+        main != nullptr ? main->GetTransform().Rotation() : glm::quat(1, 0, 0, 0), into.meshes);
     InterfaceSystem::CollectDraws(into.interface);
     // Collected only while debug lines are on (development runs), so this is
     // empty in tests and play.
