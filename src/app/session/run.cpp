@@ -199,18 +199,6 @@ int PlayLevels(const Options& options, ks::PreferenceStore& store)
     return won == options.levels ? 0 : 1;
 }
 
-// Escape on the desktop: the first opens the pause screen, the one after
-// (or the only one, where there is no pause screen) quits.
-bool EscapeOpensThePause()
-{
-    if (ks::Application::Paused() || !ks::Application::HasPauseScreen())
-    {
-        return false;
-    }
-    ks::Application::Pause();
-    return true;
-}
-
 int RunHeadless(const Options& options, ks::PreferenceStore& store)
 {
     if (options.levels >= 0)
@@ -282,9 +270,10 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
         }
         store.EndFrame();
         window->Swap();
-        if (session.input.KeyPressedThisFrame(ks::Key::Escape) && !EscapeOpensThePause())
+        if (session.input.KeyPressedThisFrame(ks::Key::Escape))
         {
-            break;
+            // The first opens the pause screen; the one after quits.
+            ks::Application::Back();
         }
     }
     if (!offscreen)

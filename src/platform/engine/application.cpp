@@ -55,11 +55,36 @@ bool Paused()
     return engine != nullptr && engine->Paused();
 }
 
+void Return()
+{
+    if (!HasPauseScreen())
+    {
+        Resume();
+    }
+}
+
+void Back()
+{
+    if (Paused() || !HasPauseScreen())
+    {
+        RequestQuit();
+        return;
+    }
+    Pause();
+}
+
 void SetPauseScreen(Component& screen, std::function<void()> show)
 {
     State& state = Shared();
     state.screen = &screen;
     state.show = std::move(show);
+    if (Paused())
+    {
+        // Paused before the screen was there (the window lost focus while
+        // the scene loaded): it shows now, so the player can resume.
+        const std::function<void()> showNow = state.show;
+        showNow();
+    }
 }
 
 bool HasPauseScreen()

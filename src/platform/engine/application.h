@@ -10,6 +10,7 @@
 //     ks::Application::SetPauseScreen(*this, [this] { Show(); });  // the game's screen
 //     ks::Application::Pause();                                     // a backend
 //
+// Coming back (Return) leaves the screen up for the player to resume from.
 // Quitting is asked by the game (the pause screen's quit, a second Escape on
 // the desktop) and carried out by the loop that runs the frames, between
 // frames. Platforms that cannot quit (the browser) say so, and the game then
@@ -29,9 +30,18 @@ namespace ks::Application
 void Pause();
 void Resume();
 bool Paused();
+// The player is back (focus regained, the window restored, the page shown):
+// with a pause screen he resumes from it; with none to come back to (a demo,
+// a scene without one) play resumes at once.
+void Return();
+// The platform's back action (Escape on the desktop, a phone's back
+// button): pauses; when already paused, or with no pause screen to open,
+// asks to quit instead.
+void Back();
 
 // The game's pause screen: `show` is called by every Pause() for as long as
-// `screen` lives. A later registration replaces an earlier one.
+// `screen` lives, and at once when the game is paused already. A later
+// registration replaces an earlier one.
 void SetPauseScreen(Component& screen, std::function<void()> show);
 bool HasPauseScreen();
 

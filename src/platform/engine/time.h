@@ -8,7 +8,9 @@
 // play passes the real frame time, which the engine clamps to at most 1/15 s
 // (a negative or NaN frame time counts as 0). GameTime is the scaled time
 // since the engine began, counting the current frame's step; FrameCount is 1
-// in the first frame. With no engine every value reads 0.
+// in the first frame. While the engine is paused (Engine::SetPaused)
+// DeltaTime reads 0 and GameTime stands; UnscaledDeltaTime and FrameCount go
+// on. With no engine every value reads 0.
 #pragma once
 
 #include <cstdint>

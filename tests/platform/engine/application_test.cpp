@@ -148,6 +148,41 @@ TEST(ApplicationTest, PauseShowsTheScreenWhileItLives)
     EXPECT_TRUE(engine.Paused());
 }
 
+TEST(ApplicationTest, BackPausesThenQuitsAndReturnResumesOnlyWithoutAScreen)
+{
+    Engine engine;
+    Application::TakeQuitRequest();
+    // No pause screen (a demo): Back quits, and a return after a lost focus
+    // resumes at once, since there is nothing to resume from.
+    Application::Back();
+    EXPECT_TRUE(Application::TakeQuitRequest());
+    Application::Pause();
+    Application::Return();
+    EXPECT_FALSE(Application::Paused());
+
+    auto& screen = SceneObject::Create("Pause").AddComponent<Clockwork>();
+    int shown = 0;
+    Application::SetPauseScreen(screen, [&] { ++shown; });
+    Application::Back();
+    EXPECT_TRUE(Application::Paused());
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(Application::TakeQuitRequest());
+    Application::Return();
+    EXPECT_TRUE(Application::Paused()) << "the screen stays up for the player to resume";
+    Application::Back();
+    EXPECT_TRUE(Application::TakeQuitRequest()) << "a second Back quits";
+}
+
+TEST(ApplicationTest, AScreenThatComesWhileThePauseLastsShowsAtOnce)
+{
+    Engine engine;
+    Application::Pause();
+    auto& screen = SceneObject::Create("Pause").AddComponent<Clockwork>();
+    int shown = 0;
+    Application::SetPauseScreen(screen, [&] { ++shown; });
+    EXPECT_EQ(shown, 1);
+}
+
 TEST(ApplicationTest, AQuitRequestIsTakenOnce)
 {
     EXPECT_FALSE(Application::TakeQuitRequest());

@@ -305,6 +305,11 @@ bool SdlWindow::PollEvents(InputSystem& input)
                 {
                     Application::Pause();
                 }
+                if (!offscreen && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                   e.window.event == SDL_WINDOWEVENT_RESTORED))
+                {
+                    Application::Return();
+                }
                 break;
             default:
                 break;

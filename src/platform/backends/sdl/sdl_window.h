@@ -50,7 +50,8 @@ public:
     // Hands every pending event to input (pointer in drawable pixels from the
     // bottom-left). False once the player asked to quit. Losing focus lets
     // go of all input; losing focus, being minimised or hidden pauses the
-    // game (ks::Application::Pause), except offscreen. While minimised it
+    // game (ks::Application::Pause) and regaining focus or being restored
+    // is the player's return (ks::Application::Return), except offscreen. While minimised it
     // waits up to a tenth of a second for an event first.
     bool PollEvents(InputSystem& input);
     void Swap();
