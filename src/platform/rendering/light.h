@@ -1,9 +1,13 @@
-// Light: the scene's one directional light. It shines along its transform's
-// forward; the first enabled Light in scene order is the one used, and a
-// scene without one gets the RenderFrame's default sun.
+// Light: the scene's one directional light, with the sky and the fog of the
+// place it lights. It shines along its transform's forward; the first
+// enabled Light in scene order is the one used, and a scene without one gets
+// the RenderFrame's default sun, no sky and no fog. Each location brings its
+// own (assets/templates/locations/).
 //
 //     auto& sun = ks::SceneObject::Create("Sun").AddComponent<ks::Light>();
 //     sun.GetTransform().SetEulerAngles({50, -30, 0});
+//     sun.sky = true;                       // the gradient instead of the clear colour
+//     sun.fogStart = 60; sun.fogEnd = 200;  // the far street fades into the haze
 #pragma once
 
 #include "platform/engine/color.h"
@@ -21,6 +25,14 @@ public:
     bool shadows = true;
     float shadowStrength = 0.8f;
     float shadowDistance = 40.0f;
+
+    bool sky = false;
+    Color skyColor{0.33f, 0.55f, 0.86f, 1.0f};
+    Color horizonColor{0.78f, 0.87f, 0.95f, 1.0f};
+    float sunGlow = 0.35f;
+    Color fogColor{0.78f, 0.87f, 0.95f, 1.0f};
+    float fogStart = 0.0f;
+    float fogEnd = 0.0f;
 };
 
 }  // namespace ks

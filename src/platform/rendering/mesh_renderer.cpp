@@ -57,8 +57,8 @@ const Material& MeshRenderer::InUse() const
 Color MeshRenderer::EffectiveColor(std::string_view property) const
 {
     const Material& inUse = InUse();
-    return block.GetColor(
-        property, inUse.HasColor(property) ? inUse.GetColor(property) : Colors::CLEAR);
+    return block.GetColor(property,
+                          inUse.HasColor(property) ? inUse.GetColor(property) : Colors::CLEAR);
 }
 
 bool MeshRenderer::Transparent() const
@@ -84,7 +84,9 @@ std::vector<std::shared_ptr<Material>> OwnMaterialsInHierarchy(const SceneObject
 
 void Describe(Fields<MeshRenderer>& f)
 {
-    f.Field("castShadows", &MeshRenderer::castShadows).Field("material", &MeshRenderer::material);
+    f.Field("castShadows", &MeshRenderer::castShadows)
+        .Field("keepVisible", &MeshRenderer::keepVisible)
+        .Field("material", &MeshRenderer::material);
 }
 
 static const ComponentType<MeshRenderer> MESH_RENDERER_COMPONENT("MeshRenderer");

@@ -33,6 +33,9 @@ class MeshRenderer : public Component
 {
 public:
     bool castShadows = true;
+    // Part of what the player must always see: whatever opaque stands in
+    // front of it is drawn see-through where it covers it (the thief's parts).
+    bool keepVisible = false;
     // What the shared material is made from when the scene gives one.
     std::optional<MaterialDesc> material;
 

@@ -49,6 +49,23 @@ struct DirectionalLight
     float shadowStrength = 0.8f;
 };
 
+// The sky behind the world and the haze over distance, from the scene's
+// light. Both are off by default: the clear colour shows and nothing fades.
+struct Atmosphere
+{
+    // A gradient from the horizon up to the zenith where nothing was drawn,
+    // with a glow around the sun.
+    bool sky = false;
+    Color zenith{0.33f, 0.55f, 0.86f, 1.0f};
+    Color horizon{0.78f, 0.87f, 0.95f, 1.0f};
+    float sunGlow = 0.35f;
+    // Surfaces fade toward fogColor from fogStart to fogEnd units from the
+    // camera; no fog while fogEnd is not past fogStart.
+    Color fogColor{0.78f, 0.87f, 0.95f, 1.0f};
+    float fogStart = 0.0f;
+    float fogEnd = 0.0f;
+};
+
 // How a transparent draw meets what is behind it.
 enum class BlendMode
 {
@@ -71,6 +88,9 @@ struct MeshDraw
     // Read for transparent draws only; an opaque draw covers what is behind it.
     BlendMode blend = BlendMode::Alpha;
     bool castShadows = true;
+    // What the player must always see (the thief): opaque surfaces standing
+    // between the camera and it are drawn see-through where they cover it.
+    bool keepVisible = false;
 };
 
 enum class UiShape
@@ -148,6 +168,7 @@ struct RenderFrame
     glm::ivec2 viewport{540, 960};  // drawable pixels
     CameraView camera;
     DirectionalLight light;
+    Atmosphere atmosphere;
     std::vector<MeshDraw> meshes;
     // Drawn after the meshes, all in one batch.
     std::vector<LineDraw> lines;

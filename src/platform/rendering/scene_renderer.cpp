@@ -18,18 +18,18 @@ namespace ks
 SceneRenderer::SceneRenderer(Engine& e, RenderBackend& b)
     : engine(&e), backend(b), self(std::make_shared<SceneRenderer*>(this))
 {
-    hook = engine->AddFrameHook(FramePhase::Render,
-                                [weak = std::weak_ptr<SceneRenderer*>(self)](float)
-                                {
-                                    if (const auto renderer = weak.lock();
-                                        renderer && *renderer != nullptr &&
-                                        (*renderer)->backend.WantsFrames())
-                                    {
-                                        SceneRenderer& r = **renderer;
-                                        BuildFrame(r.frame);
-                                        r.backend.Render(r.frame);
-                                    }
-                                });
+    hook = engine->AddFrameHook(
+        FramePhase::Render,
+        [weak = std::weak_ptr<SceneRenderer*>(self)](float)
+        {
+            if (const auto renderer = weak.lock();
+                renderer && *renderer != nullptr && (*renderer)->backend.WantsFrames())
+            {
+                SceneRenderer& r = **renderer;
+                BuildFrame(r.frame);
+                r.backend.Render(r.frame);
+            }
+        });
 }
 
 SceneRenderer::~SceneRenderer()
@@ -48,6 +48,7 @@ void SceneRenderer::BuildFrame(RenderFrame& into)
     into.viewport = Screen::Size();
     into.camera = CameraView{};
     into.light = DirectionalLight{};
+    into.atmosphere = Atmosphere{};
     into.meshes.clear();
     into.lines.clear();
     into.interface.clear();
@@ -77,6 +78,13 @@ void SceneRenderer::BuildFrame(RenderFrame& into)
         into.light.shadows = light->shadows;
         into.light.shadowStrength = light->shadowStrength;
         into.light.shadowDistance = light->shadowDistance;
+        into.atmosphere = {.sky = light->sky,
+                           .zenith = light->skyColor,
+                           .horizon = light->horizonColor,
+                           .sunGlow = light->sunGlow,
+                           .fogColor = light->fogColor,
+                           .fogStart = light->fogStart,
+                           .fogEnd = light->fogEnd};
         break;
     }
     for (const MeshRenderer* renderer : Engine::Current()->AllOfType<MeshRenderer>())
@@ -97,6 +105,7 @@ void SceneRenderer::BuildFrame(RenderFrame& into)
         draw.emissionColor = renderer->EffectiveColor(Material::EMISSION_COLOR);
         draw.transparent = renderer->Transparent();
         draw.castShadows = renderer->castShadows && !draw.transparent;
+        draw.keepVisible = renderer->keepVisible;
         into.meshes.push_back(draw);
     }
     const Camera* main = Camera::Main();

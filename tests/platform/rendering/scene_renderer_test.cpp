@@ -92,10 +92,11 @@ TEST_F(SceneRendererTest, TheMainCameraIsTheFirstEnabledOneMarkedMain)
 constexpr const char* HUD_SCENE = R"({"objects": [
   {"name": "Main Camera", "position": [0, 5, -5], "rotation": [45, 0, 0],
    "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "backgroundColor": "#336699"}}]},
-  {"name": "Sun", "rotation": [90, 0, 0], "components": [{"type": "Light", "fields": {"shadowStrength": 0.5}}]},
+  {"name": "Sun", "rotation": [90, 0, 0], "components": [{"type": "Light", "fields": {"shadowStrength": 0.5,
+     "sky": true, "skyColor": "#2040A0", "horizonColor": "#E0D0C0", "fogColor": "#808080", "fogStart": 30, "fogEnd": 120}}]},
   {"name": "Cone", "components": [
     {"type": "MeshFilter", "fields": {"shape": "Disc"}},
-    {"type": "MeshRenderer", "fields": {"material": {"name": "Vision", "baseColor": [1, 1, 0, 0.4], "transparent": true}}}]},
+    {"type": "MeshRenderer", "fields": {"keepVisible": true, "material": {"name": "Vision", "baseColor": [1, 1, 0, 0.4], "transparent": true}}}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}, {"type": "CanvasGroup", "fields": {"alpha": 0.5}}],
    "children": [
      {"name": "Bar", "components": [
@@ -128,7 +129,14 @@ TEST_F(SceneRendererTest, SceneFilesDescribeCamerasLightsRenderersAndWidgets)
     EXPECT_EQ(frame.camera.clearColor, Color(0.2f, 0.4f, 0.6f, 1.0f));
     EXPECT_EQ(frame.camera.projection, PerspectiveMatrix(50, 540.0f / 960.0f, 0.3f, 1000));
     EXPECT_FLOAT_EQ(frame.light.shadowStrength, 0.5f);
+    EXPECT_TRUE(frame.atmosphere.sky);
+    EXPECT_EQ(frame.atmosphere.zenith, Color(0x20 / 255.0f, 0x40 / 255.0f, 0xA0 / 255.0f, 1));
+    EXPECT_EQ(frame.atmosphere.horizon, Color(0xE0 / 255.0f, 0xD0 / 255.0f, 0xC0 / 255.0f, 1));
+    EXPECT_EQ(frame.atmosphere.fogColor, Color(0x80 / 255.0f, 0x80 / 255.0f, 0x80 / 255.0f, 1));
+    EXPECT_FLOAT_EQ(frame.atmosphere.fogStart, 30.0f);
+    EXPECT_FLOAT_EQ(frame.atmosphere.fogEnd, 120.0f);
     ASSERT_EQ(frame.meshes.size(), 1u);
+    EXPECT_TRUE(frame.meshes[0].keepVisible);
     EXPECT_EQ(frame.meshes[0].mesh, BuiltinMesh(PrimitiveShape::Disc).get());
     EXPECT_TRUE(frame.meshes[0].transparent);
     EXPECT_EQ(frame.meshes[0].baseColor, Color(1, 1, 0, 0.4f));

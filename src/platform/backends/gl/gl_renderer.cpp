@@ -39,6 +39,7 @@ out vec3 v_normal;
 out vec4 v_base;
 out vec3 v_emission;
 out vec4 v_shadow;
+out vec3 v_world;
 void main()
 {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
@@ -51,6 +52,7 @@ void main()
     v_base = a_base;
     v_emission = a_emission.rgb;
     v_shadow = u_lightViewProj * world;
+    v_world = world.xyz;
     gl_Position = u_viewProj * world;
 }
 )";
@@ -65,10 +67,23 @@ uniform vec3 u_ambient;
 uniform float u_shadowStrength;
 uniform float u_shadowTexel;
 uniform int u_shadowsOn;
+uniform vec3 u_cameraPosition;
+uniform vec3 u_cameraForward;
+// Fog: colour, start, 1 / (end - start); off when the last is 0.
+uniform vec3 u_fogColor;
+uniform vec2 u_fog;
+// 1 for additive draws, which fade to nothing in the fog instead of to its colour.
+uniform float u_additive;
+// The kept-visible region: its centre and half size in normalised device
+// coordinates, and the depth of its nearest point; off when the depth is 0.
+uniform vec4 u_keepRect;
+uniform float u_keepDepth;
+uniform vec2 u_viewport;
 in vec3 v_normal;
 in vec4 v_base;
 in vec3 v_emission;
 in vec4 v_shadow;
+in vec3 v_world;
 out vec4 o_color;
 float Lit(float ndl)
 {
@@ -79,18 +94,44 @@ float Lit(float ndl)
     }
     // Surfaces at a grazing angle to the light need more bias to stay free of acne.
     float bias = u_shadowTexel * (0.5 + 1.5 * (1.0 - ndl));
+    // Sixteen filtered taps 1.5 texels apart: a penumbra about five texels
+    // wide, soft like daylight under a hazy sky, without banding.
     float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
+    for (int y = 0; y < 4; ++y)
     {
-        for (int x = -1; x <= 1; ++x)
+        for (int x = 0; x < 4; ++x)
         {
-            sum += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel, p.z - bias));
+            vec2 offset = (vec2(x, y) - 1.5) * 1.5 * u_shadowTexel;
+            sum += texture(u_shadowMap, vec3(p.xy + offset, p.z - bias));
         }
     }
-    return sum / 9.0;
+    return sum / 16.0;
+}
+// An ordered 4 x 4 threshold, so that a see-through surface keeps a fixed
+// share of its pixels in a fixed pattern: no flicker from frame to frame.
+float Threshold(vec2 pixel)
+{
+    ivec2 p = ivec2(mod(pixel, 4.0));
+    int i = p.x + 4 * p.y;
+    int bayer[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
+    return (float(bayer[i]) + 0.5) / 16.0;
 }
 void main()
 {
+    if (u_keepDepth > 0.0)
+    {
+        float depth = dot(v_world - u_cameraPosition, u_cameraForward);
+        vec2 ndc = gl_FragCoord.xy / u_viewport * 2.0 - 1.0;
+        float d = length((ndc - u_keepRect.xy) / u_keepRect.zw);
+        // Only what stands in front of the kept thing and above the ground:
+        // the road at its feet stays whole.
+        float cover = (1.0 - smoothstep(0.7, 1.0, d)) * step(depth, u_keepDepth - 0.5) *
+                      step(0.3, v_world.y);
+        if (Threshold(gl_FragCoord.xy) < cover * 0.75)
+        {
+            discard;
+        }
+    }
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing)
     {
@@ -100,7 +141,49 @@ void main()
     float light = ndl > 0.0 ? ndl * mix(1.0, Lit(ndl), u_shadowStrength) : 0.0;
     // A little more ambient from above than from below keeps unlit sides readable.
     vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
-    o_color = vec4(v_base.rgb * (ambient + u_lightColor * light) + v_emission, v_base.a);
+    vec3 color = v_base.rgb * (ambient + u_lightColor * light) + v_emission;
+    if (u_fog.y > 0.0)
+    {
+        float f = clamp((length(v_world - u_cameraPosition) - u_fog.x) * u_fog.y, 0.0, 1.0);
+        f = f * f * (3.0 - 2.0 * f);
+        color = mix(color, u_fogColor * (1.0 - u_additive), f);
+    }
+    o_color = vec4(color, v_base.a);
+}
+)";
+
+// The sky: one triangle over the whole screen at the far plane, drawn where
+// nothing else was, coloured by the height of the view ray above the horizon.
+const char* SKY_VERTEX = R"(#version 300 es
+out vec2 v_ndc;
+void main()
+{
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* SKY_FRAGMENT = R"(#version 300 es
+precision highp float;
+uniform mat4 u_inverseViewProj;
+uniform vec3 u_cameraPosition;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_toLight;
+uniform vec3 u_sunColor;
+uniform float u_sunGlow;
+in vec2 v_ndc;
+out vec4 o_color;
+void main()
+{
+    vec4 far = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - u_cameraPosition);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 color = mix(u_horizon, u_zenith, pow(smoothstep(0.0, 0.55, up), 0.8));
+    float sun = max(dot(dir, u_toLight), 0.0);
+    color += u_sunColor * u_sunGlow * (pow(sun, 6.0) * 0.45 + pow(sun, 300.0) * 1.5);
+    o_color = vec4(color, 1.0);
 }
 )";
 
@@ -191,6 +274,8 @@ struct GlRenderer::Impl
     Program lit{"lit", LIT_VERTEX, LIT_FRAGMENT};
     Program depth{"shadow depth", DEPTH_VERTEX, DEPTH_FRAGMENT};
     Program line{"debug line", LINE_VERTEX, LINE_FRAGMENT};
+    Program sky{"sky", SKY_VERTEX, SKY_FRAGMENT};
+    GLuint skyVao = 0;
     GLuint lineVao = 0;
     GLuint lineBuffer = 0;
     std::vector<LineVertex> lineVertices;
@@ -210,6 +295,9 @@ struct GlRenderer::Impl
     std::vector<Instance> instances;
     std::vector<Batch> opaque;
     std::vector<Batch> transparent;
+    // The kept-visible region of this frame (see MeshDraw::keepVisible).
+    glm::vec4 keepRect{0.0f};
+    float keepDepth = 0.0f;
 
     explicit Impl(const GlRendererDesc& d);
     ~Impl();
@@ -219,6 +307,8 @@ struct GlRenderer::Impl
     glm::mat4 FitShadow(const RenderFrame& frame) const;
     void DrawBatch(const Batch& batch, std::size_t count);
     void DrawLines(const RenderFrame& frame);
+    void DrawSky(const RenderFrame& frame);
+    void FindKeptRegion(const RenderFrame& frame);
     void Evict();
 };
 
@@ -228,6 +318,7 @@ GlRenderer::Impl::Impl(const GlRendererDesc& d) : desc(d), interface(d.fontPath)
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::clamp(desc.samples, 0, static_cast<int>(maxSamples));
     glGenBuffers(1, &instanceBuffer);
+    glGenVertexArrays(1, &skyVao);
     glGenVertexArrays(1, &lineVao);
     glGenBuffers(1, &lineBuffer);
     glBindVertexArray(lineVao);
@@ -268,6 +359,7 @@ GlRenderer::Impl::~Impl()
     }
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteVertexArrays(1, &lineVao);
+    glDeleteVertexArrays(1, &skyVao);
     glDeleteBuffers(1, &lineBuffer);
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowMap);
@@ -537,6 +629,77 @@ void GlRenderer::Impl::DrawLines(const RenderFrame& frame)
     ++stats.drawCalls;
 }
 
+void GlRenderer::Impl::DrawSky(const RenderFrame& frame)
+{
+    if (!frame.atmosphere.sky || !sky.Valid())
+    {
+        return;
+    }
+    const Atmosphere& a = frame.atmosphere;
+    glUseProgram(sky.Id());
+    const glm::mat4 inverse = glm::inverse(frame.camera.projection * frame.camera.view);
+    glUniformMatrix4fv(sky.Uniform("u_inverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky.Uniform("u_cameraPosition"), 1, glm::value_ptr(frame.camera.position));
+    glUniform3f(sky.Uniform("u_zenith"), a.zenith.r, a.zenith.g, a.zenith.b);
+    glUniform3f(sky.Uniform("u_horizon"), a.horizon.r, a.horizon.g, a.horizon.b);
+    const glm::vec3 toLight = -glm::normalize(frame.light.direction);
+    glUniform3fv(sky.Uniform("u_toLight"), 1, glm::value_ptr(toLight));
+    const glm::vec3 sun = glm::vec3(frame.light.color) * frame.light.intensity;
+    glUniform3fv(sky.Uniform("u_sunColor"), 1, glm::value_ptr(sun));
+    glUniform1f(sky.Uniform("u_sunGlow"), a.sunGlow);
+    // At the far plane, where the depth was cleared and nothing was drawn.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
+}
+
+void GlRenderer::Impl::FindKeptRegion(const RenderFrame& frame)
+{
+    // The screen rectangle around every kept-visible draw's bounds, and the
+    // depth of its nearest corner. Draws wholly behind the camera are left out.
+    keepDepth = 0.0f;
+    const glm::mat4 viewProj = frame.camera.projection * frame.camera.view;
+    glm::vec2 low(1e9f);
+    glm::vec2 high(-1e9f);
+    float nearest = 1e9f;
+    for (const MeshDraw& d : frame.meshes)
+    {
+        if (!d.keepVisible || d.mesh == nullptr || d.transparent)
+        {
+            continue;
+        }
+        const MeshBounds b = d.mesh->GetBounds();
+        for (int i = 0; i < 8; ++i)
+        {
+            const glm::vec3 corner{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                                   (i & 4) ? b.max.z : b.min.z};
+            const glm::vec4 clip = viewProj * d.model * glm::vec4(corner, 1.0f);
+            if (clip.w <= frame.camera.nearPlane)
+            {
+                continue;
+            }
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            low = glm::min(low, ndc);
+            high = glm::max(high, ndc);
+            nearest = std::min(nearest, clip.w);
+        }
+    }
+    if (nearest >= 1e9f || high.x < -1.0f || low.x > 1.0f || high.y < -1.0f || low.y > 1.0f)
+    {
+        return;
+    }
+    // A little wider than the thing itself, so its outline shows whole.
+    const glm::vec2 half = glm::max((high - low) * 0.5f * 1.35f, glm::vec2(0.02f));
+    keepRect = glm::vec4((low + high) * 0.5f, half);
+    keepDepth = nearest;
+}
+
 void GlRenderer::Impl::Evict()
 {
     for (auto it = meshes.begin(); it != meshes.end();)
@@ -563,7 +726,7 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Valid() const
 {
-    return impl->lit.Valid() && impl->depth.Valid() && impl->interface.Valid();
+    return impl->lit.Valid() && impl->depth.Valid() && impl->sky.Valid() && impl->interface.Valid();
 }
 
 int GlRenderer::Samples() const
@@ -642,6 +805,20 @@ void GlRenderer::Render(const RenderFrame& frame)
                     std::clamp(frame.light.shadowStrength, 0.0f, 1.0f));
         glUniform1f(p.Uniform("u_shadowTexel"), 1.0f / static_cast<float>(r.desc.shadowMapSize));
         glUniform1i(p.Uniform("u_shadowsOn"), shadows ? 1 : 0);
+        glUniform3fv(p.Uniform("u_cameraPosition"), 1, glm::value_ptr(frame.camera.position));
+        const glm::vec3 forward =
+            glm::normalize(glm::vec3(glm::inverse(frame.camera.view) * glm::vec4(0, 0, 1, 0)));
+        glUniform3fv(p.Uniform("u_cameraForward"), 1, glm::value_ptr(forward));
+        const Atmosphere& a = frame.atmosphere;
+        glUniform3f(p.Uniform("u_fogColor"), a.fogColor.r, a.fogColor.g, a.fogColor.b);
+        const float fogSpan = a.fogEnd - a.fogStart;
+        glUniform2f(p.Uniform("u_fog"), a.fogStart, fogSpan > 0.0f ? 1.0f / fogSpan : 0.0f);
+        glUniform1f(p.Uniform("u_additive"), 0.0f);
+        glUniform2f(p.Uniform("u_viewport"), static_cast<float>(size.x),
+                    static_cast<float>(size.y));
+        r.FindKeptRegion(frame);
+        glUniform4fv(p.Uniform("u_keepRect"), 1, glm::value_ptr(r.keepRect));
+        glUniform1f(p.Uniform("u_keepDepth"), r.keepDepth);
         glUniform1i(p.Uniform("u_shadowMap"), 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, r.shadowMap);
@@ -657,11 +834,16 @@ void GlRenderer::Render(const RenderFrame& frame)
         {
             r.DrawBatch(b, b.count);
         }
+        r.DrawSky(frame);
+        glUseProgram(p.Id());
+        // Transparent surfaces (cones on the ground, effects) are never cut away.
+        glUniform1f(p.Uniform("u_keepDepth"), 0.0f);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         for (const Batch& b : r.transparent)
         {
+            glUniform1f(p.Uniform("u_additive"), b.blend == BlendMode::Additive ? 1.0f : 0.0f);
             if (b.blend == BlendMode::Additive)
             {
                 // Light is added; the target's alpha (what a screenshot

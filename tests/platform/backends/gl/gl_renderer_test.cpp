@@ -165,6 +165,123 @@ TEST_F(GlRendererTest, ShadowsDarkenTheGroundBehindABoxFromTheLight)
     EXPECT_NEAR(unshadowed.At(shaded.x, shaded.y).r, unshadowed.At(open.x, open.y).r, 0.02f);
 }
 
+TEST_F(GlRendererTest, TheSkyRunsFromTheHorizonUpToTheZenithWhereNothingStands)
+{
+    RenderFrame f = Frame();
+    // Looking level: the middle row is the horizon, the top row 30 degrees up.
+    f.camera.view = ViewMatrix(f.camera.position, FromEuler({0, 0, 0}));
+    f.light.direction = {0, -1, 0.2f};
+    f.atmosphere = {.sky = true,
+                    .zenith = {0.1f, 0.2f, 0.9f, 1},
+                    .horizon = {0.9f, 0.9f, 0.8f, 1},
+                    .sunGlow = 0.0f};
+    const glm::vec3 boxAt{0, 6, 4};
+    f.meshes.push_back({.mesh = BuiltinMesh(PrimitiveShape::Box).get(),
+                        .model = glm::translate(glm::mat4(1), boxAt),
+                        .baseColor = {1, 0, 0, 1}});
+    const PixelImage image = Draw(f);
+    // Pixels count from the bottom-left corner.
+    const Color top = image.At(SIZE.x / 2 + 60, SIZE.y - 2);
+    const Color horizon = image.At(SIZE.x / 2 + 60, SIZE.y / 2 + 1);
+    ExpectNear(horizon, f.atmosphere.horizon, 0.06f, "at the horizon");
+    EXPECT_LT(top.r, horizon.r - 0.3f) << "bluer overhead";
+    EXPECT_GT(top.b, 0.8f);
+    // Below the horizon nothing stands: the horizon colour, not the clear colour.
+    ExpectNear(image.At(5, 5), f.atmosphere.horizon, 0.02f, "below the horizon");
+    // The box stands in front of the sky.
+    const glm::ivec2 box = PixelOf(f, boxAt - glm::vec3(0, 0, 0.5f));
+    EXPECT_GT(image.At(box.x, box.y).r, 0.3f);
+    EXPECT_LT(image.At(box.x, box.y).b, 0.1f);
+
+    f.atmosphere.sky = false;
+    ExpectNear(Draw(f).At(SIZE.x / 2 + 60, SIZE.y - 2), CLEAR_COLOR, 1.0f / 255.0f,
+               "no sky, clear colour");
+}
+
+TEST_F(GlRendererTest, FogFadesFarSurfacesToItsColourAndAdditiveOnesToNothing)
+{
+    RenderFrame f = Frame();
+    f.light.shadows = false;
+    f.light.direction = {0, -1, 0};
+    f.light.ambient = {0.2f, 0.2f, 0.2f, 1};
+    // The near box's top is 8.2 units from the camera, the far one's 16.8.
+    f.atmosphere = {.fogColor = {0, 1, 0, 1}, .fogStart = 9.0f, .fogEnd = 15.0f};
+    const glm::vec3 nearAt{-1, 0.5f, 0};
+    const glm::vec3 farAt{0, 0.5f, 10};
+    const glm::mat4 big = glm::scale(glm::mat4(1), {4, 1, 4});
+    f.meshes.push_back({.mesh = BuiltinMesh(PrimitiveShape::Box).get(),
+                        .model = glm::translate(glm::mat4(1), nearAt),
+                        .baseColor = {1, 0, 0, 1}});
+    f.meshes.push_back({.mesh = BuiltinMesh(PrimitiveShape::Box).get(),
+                        .model = glm::translate(glm::mat4(1), farAt) * big,
+                        .baseColor = {1, 0, 0, 1}});
+    const glm::ivec2 nearPixel = PixelOf(f, nearAt + glm::vec3(0, 0.5f, 0));
+    const glm::ivec2 farPixel = PixelOf(f, farAt + glm::vec3(0, 0.5f, 0));
+    PixelImage image = Draw(f);
+    EXPECT_GT(image.At(nearPixel.x, nearPixel.y).r, 0.9f) << "inside the fog's start: untouched";
+    EXPECT_LT(image.At(nearPixel.x, nearPixel.y).g, 0.05f);
+    ExpectNear(image.At(farPixel.x, farPixel.y), {0, 1, 0, 1}, 0.03f, "past its end: all fog");
+
+    // An additive glow out in the fog adds nothing: it does not light the haze up.
+    f.meshes.push_back({.mesh = BuiltinMesh(PrimitiveShape::Disc).get(),
+                        .model = glm::translate(glm::mat4(1), farAt + glm::vec3(0, 1.2f, 0)) * big,
+                        .baseColor = {0, 0, 0, 1},
+                        .emissionColor = {1, 0, 1, 1},
+                        .transparent = true,
+                        .blend = BlendMode::Additive});
+    image = Draw(f);
+    ExpectNear(image.At(farPixel.x, farPixel.y), {0, 1, 0, 1}, 0.03f, "a glow in the fog");
+}
+
+TEST_F(GlRendererTest, WhatStandsInFrontOfAKeptVisibleDrawIsSeeThroughWhereItCoversIt)
+{
+    RenderFrame f = Frame();
+    f.light.shadows = false;
+    f.light.direction = {0, -1, 0.3f};
+    const glm::vec3 keptAt{0, 0.5f, 1.5f};
+    // A wall between the camera and the kept box, and a floor under both.
+    f.meshes.push_back(
+        {.mesh = BuiltinMesh(PrimitiveShape::Plane).get(), .baseColor = {0, 0, 1, 1}});
+    f.meshes.push_back({.mesh = BuiltinMesh(PrimitiveShape::Box).get(),
+                        .model = glm::translate(glm::mat4(1), keptAt),
+                        .baseColor = {1, 0, 0, 1},
+                        .keepVisible = true});
+    f.meshes.push_back({.mesh = BuiltinMesh(PrimitiveShape::Box).get(),
+                        .model = glm::translate(glm::mat4(1), {0, 2.0f, -1.5f}) *
+                                 glm::scale(glm::mat4(1), {6, 4, 0.2f}),
+                        .baseColor = {1, 1, 1, 1}});
+    const glm::ivec2 centre = PixelOf(f, keptAt);
+    auto redPixels = [&](const PixelImage& image)
+    {
+        int red = 0;
+        for (int y = centre.y - 4; y < centre.y + 4; ++y)
+        {
+            for (int x = centre.x - 4; x < centre.x + 4; ++x)
+            {
+                const Color c = image.At(x, y);
+                red += c.r > 0.4f && c.g < 0.2f ? 1 : 0;
+            }
+        }
+        return red;
+    };
+    const PixelImage seeThrough = Draw(f);
+    // Three of every four pixels of the wall over the box's middle are left out.
+    EXPECT_GE(redPixels(seeThrough), 40) << "of 64";
+    EXPECT_LE(redPixels(seeThrough), 52);
+    // Far from the box the wall is whole.
+    const glm::ivec2 aside = PixelOf(f, {2.5f, 2.0f, -1.6f});
+    ExpectNear(seeThrough.At(aside.x, aside.y), seeThrough.At(aside.x + 1, aside.y), 0.01f,
+               "the wall away from the box");
+    EXPECT_GT(seeThrough.At(aside.x, aside.y).g, 0.5f);
+
+    // Frame after frame the same pixels: no flicker.
+    const PixelImage again = Draw(f);
+    EXPECT_EQ(again.rgba, seeThrough.rgba);
+
+    f.meshes[1].keepVisible = false;
+    EXPECT_EQ(redPixels(Draw(f)), 0) << "an ordinary draw stays hidden";
+}
+
 TEST_F(GlRendererTest, TransparentDrawsBlendFarthestFirstWhateverTheSubmissionOrder)
 {
     RenderFrame f = Frame();
