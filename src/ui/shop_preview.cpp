@@ -1,5 +1,6 @@
 #include "ui/shop_preview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/instantiate.h"
 #include "platform/engine/time.h"
+#include "platform/math/rotation.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/mesh_renderer.h"
 #include "platform/rendering/screen.h"
@@ -38,6 +40,72 @@ ks::SceneObject* Source(SkinKind kind, const SkinCatalogue& catalogue)
         root = bicycles.empty() ? nullptr : &bicycles.front()->GetObject();
     }
     return root != nullptr ? FindInHierarchy(*root, catalogue.ModelFor(kind)) : nullptr;
+}
+
+const ks::Json* FindNode(const ks::Json& node, const std::string& name)
+{
+    if (!node.is_object())
+    {
+        return nullptr;
+    }
+    if (node.value("name", std::string()) == name)
+    {
+        return &node;
+    }
+    if (const auto children = node.find("children");
+        children != node.end() && children->is_array())
+    {
+        for (const ks::Json& child : *children)
+        {
+            if (const ks::Json* found = FindNode(child, name))
+            {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+glm::vec3 Vector(const ks::Json& node, const char* key, glm::vec3 fallback)
+{
+    const auto value = node.find(key);
+    if (value == node.end() || !value->is_array() || value->size() != 3 ||
+        !std::all_of(value->begin(), value->end(), [](const ks::Json& n) { return n.is_number(); }))
+    {
+        return fallback;
+    }
+    return {(*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>()};
+}
+
+// The live model stands in whatever pose its animation left it (sitting on
+// the bicycle after a win): the copy's parts go back to the template's
+// authored local poses, matched by name below the model.
+void RestPose(ks::SceneObject& object, const ks::Json& node, bool isRoot)
+{
+    ks::Transform& transform = object.GetTransform();
+    if (!isRoot)
+    {
+        transform.SetLocalPositionAndRotation(Vector(node, "position", glm::vec3(0.0f)),
+                                              ks::FromEuler(Vector(node, "rotation", glm::vec3(0.0f))));
+        transform.SetLocalScale(Vector(node, "scale", glm::vec3(1.0f)));
+    }
+    const auto children = node.find("children");
+    if (children == node.end() || !children->is_array())
+    {
+        return;
+    }
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i)
+    {
+        ks::SceneObject& child = transform.GetChild(i).GetObject();
+        for (const ks::Json& authored : *children)
+        {
+            if (authored.is_object() && authored.value("name", std::string()) == child.Name())
+            {
+                RestPose(child, authored, false);
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -70,6 +138,13 @@ ks::SceneObject* ShopPreview::MakeCopy(SkinKind kind)
         return nullptr;
     }
     ks::SceneObject& copy = ks::Instantiate(*source);
+    std::string error;
+    const ks::Template authored = ks::Template::Load(catalogue->TemplateFor(kind), error);
+    if (const ks::Json* node =
+            authored ? FindNode(*authored.Root(), catalogue->ModelFor(kind)) : nullptr)
+    {
+        RestPose(copy, *node, true);
+    }
     copy.SetName("Shop Preview");
     copy.GetTransform().SetPositionAndRotation(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     copy.GetTransform().SetLocalScale(glm::vec3(1.0f));

@@ -9,8 +9,9 @@
 //
 // The copy is made from the models the catalogue names (FigureModel on the
 // thief stage's player object, BicycleModel on the first bicycle of the
-// stage), holds only what draws, and goes when the preview is disabled (the
-// shop closing). It turns on unscaled time, so a paused game still shows it.
+// stage), holds only what draws, stands in the pose the model's template
+// authors (not in the one its animation left it in), and goes when the
+// preview is disabled (the shop closing). It turns on unscaled time, so a paused game still shows it.
 #pragma once
 
 #include "game/skin_catalogue.h"

@@ -9,7 +9,9 @@
 #include "game/game_root.h"
 #include "game/player_data.h"
 #include "game/shipped_game_fixture.h"
+#include "game/skin_look.h"
 #include "game/thief_stage.h"
+#include "platform/math/rotation.h"
 #include "platform/input.h"
 #include "platform/interface.h"
 #include "platform/rendering.h"
@@ -141,6 +143,29 @@ TEST_F(ShopScreenTest, APlayerBuysAndWearsAnOutfitAndAPaintWithTaps)
     EXPECT_EQ(ks::Time::TimeScale(), 1.0f);
     EXPECT_TRUE(ShopButton().ActiveInHierarchy());
     EXPECT_TRUE(log.Texts(ks::LogChannel::Error).empty());
+}
+
+// The preview stands in the figure's authored pose, whatever pose the
+// thief's animation has him in.
+TEST_F(ShopScreenTest, ThePreviewStandsInTheAuthoredPose)
+{
+    Play();
+    ks::SceneObject& thief = ThiefStage::Instance().PlayerObject();
+    ks::SceneObject* leg = FindInHierarchy(thief, "LeftLeg");
+    ASSERT_NE(leg, nullptr);
+    // The animation turns the legs; it leaves their places as authored.
+    const glm::vec3 authored = leg->GetTransform().LocalPosition();
+    leg->GetTransform().SetLocalPositionAndRotation(authored + glm::vec3(0.0f, 0.3f, 0.0f),
+                                                    ks::FromEuler({80.0f, 0.0f, 0.0f}));
+    Shop().Open();
+    ks::SceneObject* copy = Shop().preview->Model();
+    ASSERT_NE(copy, nullptr);
+    ks::SceneObject* copiedLeg = FindInHierarchy(*copy, "LeftLeg");
+    ASSERT_NE(copiedLeg, nullptr);
+    const glm::quat rest = copiedLeg->GetTransform().LocalRotation();
+    EXPECT_NEAR(std::abs(rest.w), 1.0f, 1e-5f);
+    EXPECT_NEAR(copiedLeg->GetTransform().LocalPosition().y, authored.y, 1e-5f);
+    Shop().Close();
 }
 
 TEST_F(ShopScreenTest, TheStartButtonGoesWithTheFirstPushOfTheJoystick)
