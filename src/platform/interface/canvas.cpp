@@ -11,7 +11,17 @@ namespace ks
 
 float Canvas::ScaleFactor() const
 {
-    return CanvasScaleFactor(Screen::Size(), referenceResolution, matchWidthOrHeight);
+    return expand ? CanvasExpandFactor(Screen::Size(), referenceResolution)
+                  : CanvasScaleFactor(Screen::Size(), referenceResolution, matchWidthOrHeight);
+}
+
+float CanvasExpandFactor(glm::vec2 screen, glm::vec2 reference)
+{
+    if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+    {
+        return 1.0f;
+    }
+    return std::min(screen.x / reference.x, screen.y / reference.y);
 }
 
 float CanvasScaleFactor(glm::vec2 screen, glm::vec2 reference, float matchWidthOrHeight)
@@ -30,6 +40,7 @@ void Describe(Fields<Canvas>& f)
 {
     f.Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, {.min = 0.0, .max = 1.0})
+        .Field("expand", &Canvas::expand)
         .Field("sortingOrder", &Canvas::sortingOrder);
 }
 

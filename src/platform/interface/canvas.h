@@ -10,7 +10,11 @@
 // The scale factor blends the width ratio and the height ratio to the
 // reference in log space: `matchWidthOrHeight` 0 follows the width only, 1
 // the height only; at 0.5 a screen twice as tall as the reference's aspect
-// gets a factor between the two.
+// gets a factor between the two. With `expand` the factor is the smaller of
+// the two ratios instead: the whole reference fits on any screen, and the
+// screen's longer side gains canvas units (a 9:21 phone is 1080 wide and
+// 2520 tall, a 3:4 tablet 1440 x 1920), so elements anchored to the edges
+// and the centre keep their distances and never run into each other.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -27,6 +31,7 @@ class Canvas : public Component
 public:
     glm::vec2 referenceResolution = REFERENCE_RESOLUTION;
     float matchWidthOrHeight = 0.5f;
+    bool expand = false;
     // Canvases draw in ascending order; equal orders in scene order.
     int sortingOrder = 0;
 
@@ -36,5 +41,7 @@ public:
 
 // The factor for a given screen; the rule above, without a canvas.
 float CanvasScaleFactor(glm::vec2 screen, glm::vec2 reference, float matchWidthOrHeight);
+// The factor of an expanding canvas: the smaller ratio.
+float CanvasExpandFactor(glm::vec2 screen, glm::vec2 reference);
 
 }  // namespace ks

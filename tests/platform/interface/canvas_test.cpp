@@ -35,6 +35,24 @@ TEST(CanvasScaleFactorTest, BlendsWidthAndHeightRatiosInLogSpace)
     }
 }
 
+TEST(CanvasScaleFactorTest, AnExpandingCanvasFitsTheWholeReferenceOnEveryScreen)
+{
+    const std::pair<glm::vec2, float> cases[] = {
+        {{1080, 1920}, 1.0f},      // 9:16
+        {{1080, 2520}, 1.0f},      // 9:21: the width decides, the height gains room
+        {{180, 930}, 1.0f / 6},    // a very tall window
+        {{1536, 2048}, 2048.0f / 1920},  // a 3:4 tablet: the height decides
+        {{2048, 1536}, 0.8f},      // the tablet turned
+    };
+    for (const auto& [screen, expected] : cases)
+    {
+        EXPECT_NEAR(CanvasExpandFactor(screen, REFERENCE_RESOLUTION), expected, 1e-5f)
+            << screen.x << "x" << screen.y;
+        EXPECT_LE(REFERENCE_RESOLUTION.x * expected, screen.x + 1e-3f);
+        EXPECT_LE(REFERENCE_RESOLUTION.y * expected, screen.y + 1e-3f);
+    }
+}
+
 class AnchorTest : public testing::EngineFixture
 {
 protected:
