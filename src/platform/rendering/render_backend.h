@@ -20,6 +20,7 @@ struct RenderStats
     int shadowDrawCalls = 0;  // of which in the shadow pass
     int interfaceDrawCalls = 0;
     int meshDraws = 0;  // MeshDraws submitted
+    int culled = 0;     // of which left out, wholly beyond the fog
     int lines = 0;      // LineDraws submitted
     std::int64_t triangles = 0;
 };

@@ -460,12 +460,31 @@ void GlRenderer::Impl::BuildBatches(const RenderFrame& frame)
 {
     std::vector<std::size_t> solid;
     std::vector<std::pair<float, std::size_t>> blended;
+    // Past the fog's end a surface is the fog's colour whatever it is, and
+    // the sky's horizon stands in for it: whatever lies wholly beyond is left
+    // out, so a long street costs what its visible stretch does.
+    const Atmosphere& fog = frame.atmosphere;
+    const bool fogCulls = fog.fogEnd > fog.fogStart && fog.fogEnd > 0.0f;
     for (std::size_t i = 0; i < frame.meshes.size(); ++i)
     {
         const MeshDraw& d = frame.meshes[i];
         if (d.mesh == nullptr || d.mesh->TriangleCount() == 0)
         {
             continue;
+        }
+        if (fogCulls)
+        {
+            const MeshBounds b = d.mesh->GetBounds();
+            const glm::vec3 centre = glm::vec3(d.model * glm::vec4(b.Center(), 1.0f));
+            const float scale =
+                std::max({glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
+                          glm::length(glm::vec3(d.model[2]))});
+            const float radius = 0.5f * glm::length(b.Size()) * scale;
+            if (glm::length(centre - frame.camera.position) - radius > fog.fogEnd)
+            {
+                ++stats.culled;
+                continue;
+            }
         }
         if (d.transparent)
         {

@@ -221,6 +221,14 @@ TEST_F(GlRendererTest, FogFadesFarSurfacesToItsColourAndAdditiveOnesToNothing)
     EXPECT_GT(image.At(nearPixel.x, nearPixel.y).r, 0.9f) << "inside the fog's start: untouched";
     EXPECT_LT(image.At(nearPixel.x, nearPixel.y).g, 0.05f);
     ExpectNear(image.At(farPixel.x, farPixel.y), {0, 1, 0, 1}, 0.03f, "past its end: all fog");
+    EXPECT_EQ(renderer->LastStats().culled, 0) << "the far box reaches back inside the fog";
+    // A box wholly beyond the fog's end is not drawn at all.
+    f.meshes.push_back({.mesh = BuiltinMesh(PrimitiveShape::Box).get(),
+                        .model = glm::translate(glm::mat4(1), {0, 0.5f, 40}),
+                        .baseColor = {1, 0, 0, 1}});
+    image = Draw(f);
+    EXPECT_EQ(renderer->LastStats().culled, 1);
+    f.meshes.pop_back();
 
     // An additive glow out in the fog adds nothing: it does not light the haze up.
     f.meshes.push_back({.mesh = BuiltinMesh(PrimitiveShape::Disc).get(),
