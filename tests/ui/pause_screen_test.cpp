@@ -13,12 +13,17 @@
 #include "platform/haptics/haptics.h"
 #include "platform/input.h"
 #include "platform/interface.h"
+#include "platform/engine/scene_file.h"
 #include "platform/rendering/screen.h"
+#include "platform/storage/preference_store.h"
+#include "support/asset_folder.h"
 
 namespace
 {
 
 using States = GameRoot::States;
+
+void TapOn(ks::InputSystem& input, ks::HeadlessRunner& runner, const char* name);
 
 class PauseScreenTest : public shell_test::ShippedGameFixture
 {
@@ -41,22 +46,24 @@ protected:
     {
         return ks::FindObject(name, true)->GetComponent<ks::Text>()->text;
     }
-    // A tap, press and release within one frame, on the centre of the object.
-    void Tap(const char* name)
-    {
-        const ks::SceneObject* object = ks::FindObject(name);
-        ASSERT_NE(object, nullptr) << name << " is not up";
-        const glm::vec2 centre = object->GetComponent<ks::RectTransform>()->Rect().Center();
-        input.PointerDown(centre);
-        input.PointerUp(centre);
-        Frames(1);
-    }
+    void Tap(const char* name) { TapOn(input, runner, name); }
 
     ks::InputSystem input;
     ks::InputFrameStep step{engine, input};
     ks::NullAudioBackend audioOut;
     ks::AudioSystem audio{engine, audioOut};
 };
+
+// A tap, press and release within one frame, on the centre of a live object.
+void TapOn(ks::InputSystem& input, ks::HeadlessRunner& runner, const char* name)
+{
+    const ks::SceneObject* object = ks::FindObject(name);
+    ASSERT_NE(object, nullptr) << name << " is not up";
+    const glm::vec2 centre = object->GetComponent<ks::RectTransform>()->Rect().Center();
+    input.PointerDown(centre);
+    input.PointerUp(centre);
+    runner.Run(1);
+}
 
 TEST_F(PauseScreenTest, ThePauseButtonStopsTheGameAndResumeGoesOn)
 {
@@ -137,6 +144,51 @@ TEST_F(PauseScreenTest, QuitIsOfferedWhereThePlatformCanQuit)
     Tap("Pause Button");
     EXPECT_EQ(ks::FindObject("Quit"), nullptr) << "the browser cannot quit";
     ks::Application::SetCanQuit(true);
+}
+
+// The next run of the game opens the same store from its file: the
+// choices made on the pause screen are there and applied as it starts.
+TEST(PauseScreenAcrossRunsTest, TheChoicesAreKeptForTheNextRun)
+{
+    ks::testing::AssetFolder dataDir;
+    for (int run = 1; run <= 2; ++run)
+    {
+        SCOPED_TRACE("run " + std::to_string(run));
+        shell_test::ShippedGameEnvironment environment;
+        ks::PreferenceStore store(dataDir.Path());
+        ks::PreferenceStore::SetCurrent(&store);
+        ks::Haptics::SetEnabled(true);
+        ks::Screen::SetSize({540, 960});
+        ks::Engine engine;
+        ks::SceneFiles::Install(engine.Scenes());
+        ks::HeadlessRunner runner(engine);
+        ks::InputSystem input;
+        ks::InputFrameStep step(engine, input);
+        engine.Scenes().LoadSceneAsync("Loading");
+        ASSERT_TRUE(runner.RunUntil(
+            []
+            {
+                const auto* root = ks::FindFirstOfType<GameRoot>();
+                return root != nullptr && root->CurrentState() == States::Thief;
+            },
+            10));
+        if (run == 1)
+        {
+            TapOn(input, runner, "Pause Button");
+            TapOn(input, runner, "Vibration");
+            TapOn(input, runner, "Music");
+            store.Flush();
+            continue;
+        }
+        EXPECT_FALSE(ks::Haptics::Enabled());
+        const auto* screen = ks::FindFirstOfType<UI::PauseScreen>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->musicLabel->text, UI::PauseScreen::MUSIC_OFF_TEXT);
+        EXPECT_EQ(screen->vibrationLabel->text, UI::PauseScreen::VIBRATION_OFF_TEXT);
+        EXPECT_EQ(screen->soundLabel->text, UI::PauseScreen::SOUND_ON_TEXT);
+        EXPECT_FALSE(ks::Application::Paused()) << "a new run starts playing";
+    }
+    ks::Haptics::SetEnabled(true);
 }
 
 }  // namespace
