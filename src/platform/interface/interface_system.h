@@ -36,7 +36,10 @@ public:
     // or null.
     static SceneObject* HitTest(glm::vec2 screen);
 
-    // The input step: the press target, button clicks, then every joystick.
+    // The input step: the frame's presses and releases in the order they
+    // came (a press finds its target and may start a joystick's drag, a
+    // release over the pressed button clicks it and ends the drags), then
+    // every joystick follows the pointer.
     void ProcessInput(const InputSystem& input);
 
 private:
