@@ -52,10 +52,12 @@ void MaterialColors::Set(std::string_view material, const Color& color,
     if (entry == nullptr)
     {
         entry = &colors.emplace_back(NamedMaterialColor{
-            .material = std::string(material), .color = color, .emission = emission});
+            .material = std::string(material), .color = color, .emission = emission, .from = {}});
     }
     entry->color = color;
     entry->emission = emission;
+    // A colour set outright no longer follows a part.
+    entry->from = nullptr;
     for (MeshRenderer* renderer : RenderersInHierarchy(GetObject(), true))
     {
         Recolour(*renderer, *entry);
@@ -76,6 +78,14 @@ std::optional<Color> MaterialColors::Get(std::string_view material) const
 
 void MaterialColors::Apply()
 {
+    for (NamedMaterialColor& entry : colors)
+    {
+        if (const MeshRenderer* source = entry.from.Get())
+        {
+            entry.color = source->material ? source->material->baseColor
+                                           : source->EffectiveColor(Material::BASE_COLOR);
+        }
+    }
     for (MeshRenderer* renderer : RenderersInHierarchy(GetObject(), true))
     {
         for (const NamedMaterialColor& entry : colors)
@@ -94,7 +104,8 @@ void Describe(Fields<NamedMaterialColor>& f)
 {
     f.Field("material", &NamedMaterialColor::material)
         .Field("color", &NamedMaterialColor::color)
-        .Field("emission", &NamedMaterialColor::emission);
+        .Field("emission", &NamedMaterialColor::emission)
+        .Field("from", &NamedMaterialColor::from);
 }
 
 void Describe(Fields<MaterialColors>& f)

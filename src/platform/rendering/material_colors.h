@@ -9,6 +9,8 @@
 //         {"material": "Paint", "color": "#2E6FD8"},
 //         {"material": "Lamp Glass", "color": "#FFF4C0", "emission": [1, 0.8, 0.4]}]}}
 //
+//     {"material": "Paint", "from": "Van/Body"}   // every "Paint" part as Body is authored
+//
 //     colors.Set("Hoodie", {0.6f, 0.1f, 0.1f, 1.0f});   // at run time: applied at once
 //
 // The colours are applied when the object wakes, before the parts make their
@@ -24,9 +26,12 @@
 #include "platform/engine/color.h"
 #include "platform/engine/component.h"
 #include "platform/engine/field.h"
+#include "platform/engine/ref.h"
 
 namespace ks
 {
+
+class MeshRenderer;
 
 struct NamedMaterialColor
 {
@@ -34,6 +39,9 @@ struct NamedMaterialColor
     Color color = Colors::WHITE;
     // Left out: the part's own emission stays.
     std::optional<Color> emission;
+    // When set, the colour is this part's authored one instead: a model whose
+    // levels recolour one named part ("Body") paints the rest of it to match.
+    Ref<MeshRenderer> from;
 };
 
 void Describe(Fields<NamedMaterialColor>& f);

@@ -4,6 +4,7 @@
 
 #include "platform/engine/instantiate.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/scene_file.h"
 #include "platform/engine/template.h"
 #include "platform/rendering/mesh_renderer.h"
 #include "support/asset_folder.h"
@@ -88,6 +89,27 @@ TEST_F(MaterialColorsTest, SetRecoloursAWokenModelAndOwnInstancesAndIsReadBack)
     EXPECT_EQ(colors->Get("Paint"), Color(0, 1, 0, 1));
     EXPECT_EQ(colors->Get("Chrome"), std::nullopt);
     EXPECT_EQ(colors->colors.size(), 3u);
+}
+
+// A level recolours the one part it knows ("Body"); the rest follows it.
+TEST_F(MaterialColorsTest, AnEntryFromAPartTakesThatPartsAuthoredColour)
+{
+    assets.Write("templates/Van.template", R"({"name": "Van",
+ "components": [{"type": "MaterialColors", "fields": {"colors": [{"material": "Paint", "from": "Van/Body"}]}}],
+ "children": [
+   {"name": "Body", "components": [{"type": "MeshRenderer", "fields": {"material": {"name": "Paint", "baseColor": [1, 1, 1, 1]}}}]},
+   {"name": "Cab", "components": [{"type": "MeshRenderer", "fields": {"material": {"name": "Paint", "baseColor": [1, 1, 1, 1]}}}]}]})");
+    assets.Write("scenes/Street.scene",
+                 R"({"objects": [{"template": "templates/Van.template", "name": "Blue Van",
+ "overrides": [{"object": "Body", "component": "MeshRenderer", "fields": {"material": {"name": "Paint", "baseColor": [0, 0, 1, 1]}}}]}]})");
+    SceneFiles::Install(engine.Scenes());
+    SceneLoad load = engine.Scenes().LoadSceneAsync("scenes/Street.scene", LoadMode::Single);
+    Frames(3);
+    ASSERT_TRUE(load.Succeeded()) << load.Error();
+    SceneObject* van = FindObject("Blue Van");
+    ASSERT_NE(van, nullptr);
+    EXPECT_EQ(BaseOf(*van, "Body"), Color(0, 0, 1, 1));
+    EXPECT_EQ(BaseOf(*van, "Cab"), Color(0, 0, 1, 1));
 }
 
 TEST_F(MaterialColorsTest, AFaultyEntryIsNamedWithItsField)
