@@ -10,6 +10,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
 #include "platform/input/input_system.h"
+#include "platform/interface/interface_system.h"
 #include "platform/physics/physics_queries.h"
 #include "platform/rendering/camera.h"
 #include "platform/tween/engine_tweens.h"
@@ -108,7 +109,10 @@ void FreeMove::Awake()
 
 void FreeMove::Update()
 {
-    if (ks::Pointer::PressedThisFrame())
+    // A press on an interface button (the pause button, the restart) is the
+    // button's: taken for steering too, it would leave the bicycle chasing
+    // wherever the finger next taps once play goes on.
+    if (ks::Pointer::PressedThisFrame() && !ks::InterfaceSystem::PressTakenByButton())
     {
         if (const ks::Transform* bicycle = BicycleTransform())
         {

@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/input.h"
+#include "platform/interface.h"
 #include "platform/physics/physics_queries.h"
 #include "platform/physics/shape_colliders.h"
 #include "platform/rendering/camera.h"
@@ -18,6 +19,7 @@
 #include "runner/steering.h"
 #include "support/asset_folder.h"
 #include "support/engine_fixture.h"
+#include "support/root_canvas.h"
 #include "thief/bicycle.h"
 
 namespace
@@ -177,6 +179,31 @@ TEST_F(FreeMoveTest, PressAndReleaseInOneFrameCountsAsAPress)
     script.Press(again, Finger(-1)).Release(again + 1, Finger(-1));
     Frames(2);
     EXPECT_FALSE(freeMove->IsInput()) << "a release of its own frame lets go";
+}
+
+// A tap on an interface button (the pause button) is the button's: it does
+// not take hold of the steering, whose finger the tap has lifted anyway.
+TEST_F(FreeMoveTest, APressOnAButtonDoesNotSteer)
+{
+    ks::SceneObject& canvas = ks::testing::CreateRootCanvas();
+    ks::SceneObject& pause =
+        ks::SceneObject::Create({.name = "Pause Button", .parent = &canvas.GetTransform()});
+    auto& rect = pause.AddComponent<ks::RectTransform>();
+    rect.anchorMin = {0.8f, 0.8f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.sizeDelta = {0, 0};
+    pause.AddComponent<ks::Image>();
+    pause.AddComponent<ks::Button>();
+    freeMove->OnEntered(nullptr);
+    script.Press(Next(), Finger(0));
+    Frames(1);
+    ASSERT_TRUE(freeMove->IsInput());
+    const float offset = freeMove->InputOffsetX();
+    const std::uint64_t frame = Next();
+    script.Release(frame, Finger(0)).Tap(frame, {500, 900});
+    Frames(1);
+    EXPECT_FALSE(freeMove->IsInput());
+    EXPECT_EQ(freeMove->InputOffsetX(), offset);
 }
 
 // A finger that lifts and touches down again inside one frame starts a new

@@ -97,6 +97,9 @@ void WalkInterface(const std::function<void(const Visit&)>& visit)
     }
 }
 
+// Set by the newest input step; the pointer's frame is one for everyone.
+bool pressTakenByButton = false;
+
 bool IsUnder(const SceneObject* object, const SceneObject& ancestor)
 {
     return object != nullptr &&
@@ -165,8 +168,14 @@ SceneObject* InterfaceSystem::HitTest(glm::vec2 screen)
     return const_cast<SceneObject*>(hit);
 }
 
+bool InterfaceSystem::PressTakenByButton()
+{
+    return pressTakenByButton;
+}
+
 void InterfaceSystem::ProcessInput(const InputSystem& input)
 {
+    pressTakenByButton = false;
     if (Engine::Current() == nullptr)
     {
         return;
@@ -182,6 +191,7 @@ void InterfaceSystem::ProcessInput(const InputSystem& input)
         if (edge.press)
         {
             pressed = HitTest(edge.position);
+            pressTakenByButton = pressed && pressed->GetComponentInParent<Button>() != nullptr;
             for (Joystick* joystick : joysticks)
             {
                 if (IsUnder(pressed.Get(), joystick->GetObject()))

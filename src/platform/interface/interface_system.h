@@ -36,6 +36,11 @@ public:
     // or null.
     static SceneObject* HitTest(glm::vec2 screen);
 
+    // Whether this frame's last press landed on a button: the interface took
+    // it, so what reads the pointer for the world (the ride's steering)
+    // leaves it alone. False in a frame without a press.
+    static bool PressTakenByButton();
+
     // The input step: the frame's presses and releases in the order they
     // came (a press finds its target and may start a joystick's drag, a
     // release over the pressed button clicks it and ends the drags), then
