@@ -17,8 +17,10 @@ const char* const USAGE =
     "  --levels N         with --headless --autoplay: play N levels, one line each\n"
     "  --data-dir DIR     keep progress in DIR\n"
     "  --screenshot FILE  render offscreen and write the last frame to FILE (PNG)\n"
+    "  --level-sheet FILE draw both stages of every level onto one picture, FILE (PNG)\n"
     "  --record-audio FILE  write what the mixer plays to FILE (WAV) instead of a device\n"
     "  --validate         load every asset and report every fault\n"
+    "  --survey           measure every level's difficulty and print the table\n"
     "  --dev              a development run\n"
     "  --demo NAME        play a demo scene instead of the game: rewards, render, actors, props\n";
 
@@ -75,6 +77,10 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
         {
             options.validate = true;
         }
+        else if (arg == "--survey")
+        {
+            options.survey = true;
+        }
         else if (arg == "--dev")
         {
             options.dev = true;
@@ -90,16 +96,18 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
                 return false;
             }
         }
-        else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--record-audio")
+        else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--record-audio" ||
+                 arg == "--level-sheet")
         {
             const char* value = needValue();
             if (value == nullptr)
             {
                 return false;
             }
-            (arg == "--data-dir"     ? options.dataDir
-             : arg == "--screenshot" ? options.screenshot
-                                     : options.recordAudio) = value;
+            (arg == "--data-dir"       ? options.dataDir
+             : arg == "--screenshot"   ? options.screenshot
+             : arg == "--level-sheet" ? options.levelSheet
+                                       : options.recordAudio) = value;
         }
         else if (arg == "--demo")
         {

@@ -14,12 +14,14 @@ struct Options
     bool headless = false;
     bool autoplay = false;
     bool validate = false;
+    bool survey = false;  // measure the levels' difficulty curve and print it
     bool dev = false;
     int frames = -1;  // -1: until the player quits
     int level = -1;
     int levels = -1;  // -1: play on; N: the bot plays N levels, then the run ends
     std::string dataDir;
     std::string screenshot;
+    std::string levelSheet;  // non-empty: draw the level sheet to this file and exit
     std::string recordAudio;  // a WAV file: the mixer records to it instead of playing
     std::string demo;  // empty: the game; "rewards", "render" or "actors": that demo scene
 };

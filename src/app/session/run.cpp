@@ -12,6 +12,8 @@
 #include "app/demos/props_demo.h"
 #include "app/bot/game_bot.h"
 #include "app/bot/level_record.h"
+#include "app/bot/level_survey.h"
+#include "app/session/level_sheet.h"
 #include "app/demos/rewards_demo.h"
 #include "app/demos/test_scene.h"
 #include "app/session/audio_output.h"
@@ -321,6 +323,15 @@ int Run(const Options& options)
     if (options.validate)
     {
         return Validate();
+    }
+    if (!options.levelSheet.empty())
+    {
+        return WriteLevelSheet(options.levelSheet);
+    }
+    if (options.survey)
+    {
+        std::fputs(SurveyTable(SurveyLevels()).c_str(), stdout);
+        return 0;
     }
     // Progress lives in the preference store; leaving by any path below
     // flushes it (the store's destructor waits for the last write too).
