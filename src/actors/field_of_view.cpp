@@ -399,7 +399,7 @@ void Describe(ks::Fields<FieldOfView>& f)
     f.Field("viewRadiusPeripheralVision", &FieldOfView::viewRadiusPeripheralVision, {.min = 0.0});
     f.Field("edgeResolveIterations", &FieldOfView::edgeResolveIterations);
     f.Field("edgeDstThreshold", &FieldOfView::edgeDstThreshold);
-    f.Field("delayBetweenFOVUpdates", &FieldOfView::delayBetweenFOVUpdates);
+    f.Field("delayBetweenFOVUpdates", &FieldOfView::delayBetweenFOVUpdates, {.min = 0.0});
     f.Field("targetMask", &FieldOfView::targetMask);
     f.Field("obstacleMask", &FieldOfView::obstacleMask);
     f.Field("visualizeFieldOfView", &FieldOfView::visualizeFieldOfView);

@@ -170,8 +170,12 @@ void GameRoot::StartRunnerDirectly()
     }
     else
     {
-        ks::Debug::LogError(std::string("GameRoot: no object named \"") + RUNNER_START_POINT +
-                            "\"; the bicycle stays where it is");
+        // Appended rather than built with operator+, which GCC 12 flags with
+        // a false -Warray-bounds once this function is inlined differently.
+        std::string message = "GameRoot: no object named \"";
+        message += RUNNER_START_POINT;
+        message += "\"; the bicycle stays where it is";
+        ks::Debug::LogError(message);
     }
     stage.PutPlayerToBicycle(*bicycle);
     // The thief stage fills the experience bar from the stored progress as

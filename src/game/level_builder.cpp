@@ -28,6 +28,7 @@ void LevelBuilder::ClearCurrentLevel()
 {
     currentLevel = 0;
     currentLevelData.reset();
+    loadFault.clear();
 }
 
 const LevelsSettings& LevelBuilder::Catalogue()
@@ -133,6 +134,7 @@ void LevelBuilder::Awake()
 
 ks::Task<> LevelBuilder::LoadLevel()
 {
+    loadFault.clear();
     try
     {
         ks::EventAnalytics::Initialize();
@@ -156,6 +158,7 @@ ks::Task<> LevelBuilder::LoadLevel()
         {
             if (!load.Succeeded())
             {
+                loadFault = load.Error();
                 co_return;
             }
         }
@@ -170,7 +173,8 @@ ks::Task<> LevelBuilder::LoadLevel()
     }
     catch (const std::exception& failure)
     {
-        ks::Debug::LogError(std::string("LevelBuilder: ") + failure.what());
+        loadFault = std::string("LevelBuilder: ") + failure.what();
+        ks::Debug::LogError(loadFault);
     }
 }
 

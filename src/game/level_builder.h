@@ -11,7 +11,8 @@
 //     its Scene and its ThiefScene, and waits for all four;
 //  5. makes the location scene the active scene.
 //
-// A failure anywhere ends the sequence with one line in the error log.
+// A failure anywhere ends the sequence with one line in the error log, also
+// kept as LoadFault().
 //
 //     LevelBuilder::GetNormalizedLevel(6)   // 1 with five levels
 //     LevelBuilder::GetLoop(10)             // 2 with five levels
@@ -49,6 +50,11 @@ public:
     // The scene name of the catalogue entry that level number plays.
     static std::string GetLevelName(int currentLevel);
 
+    // Why the last load could not bring the level up (the error line it
+    // wrote); empty while it runs and once it has succeeded. The app ends a
+    // run that cannot start its level with it.
+    static const std::string& LoadFault() { return loadFault; }
+
     // Back to the state of a fresh process: nothing chosen. Tests use it.
     static void ClearCurrentLevel();
 
@@ -64,4 +70,5 @@ private:
 
     static inline int currentLevel = 0;
     static inline std::optional<LevelData> currentLevelData;
+    static inline std::string loadFault;
 };

@@ -83,7 +83,7 @@ void Describe(ks::Fields<JumperPoliceman>& f)
     f.Field("animationName", &JumperPoliceman::animationName);
     f.Field("distanceToStartFollow", &JumperPoliceman::distanceToStartFollow);
     f.Field("followSpeed", &JumperPoliceman::followSpeed);
-    f.Field("followTime", &JumperPoliceman::followTime);
+    f.Field("followTime", &JumperPoliceman::followTime, {.min = 0.0});
     f.Field("follower", &JumperPoliceman::follower);
     f.Operation("Jump", &JumperPoliceman::Jump);
 }

@@ -23,7 +23,7 @@ inline void Describe(ks::Fields<PoliceFollowerSettings>& f)
 {
     f.Field("MinDistance", &PoliceFollowerSettings::MinDistance);
     f.Field("MaxDistance", &PoliceFollowerSettings::MaxDistance);
-    f.Field("FollowTime", &PoliceFollowerSettings::FollowTime);
+    f.Field("FollowTime", &PoliceFollowerSettings::FollowTime, {.min = 0.0});
     f.Field("Curve", &PoliceFollowerSettings::Curve);
     f.Field("Speed", &PoliceFollowerSettings::Speed);
     f.Field("BlockAngles", &PoliceFollowerSettings::BlockAngles);

@@ -23,12 +23,12 @@ inline void Describe(ks::Fields<TrappedSettings>& f)
 {
     f.Field("Blinks", &TrappedSettings::Blinks);
     f.Field("BlinkColor", &TrappedSettings::BlinkColor);
-    f.Field("BlinkTime", &TrappedSettings::BlinkTime);
+    f.Field("BlinkTime", &TrappedSettings::BlinkTime, {.min = 0.0});
     f.Field("JumpLength", &TrappedSettings::JumpLength);
     f.Field("JumpPower", &TrappedSettings::JumpPower);
-    f.Field("JumpDuration", &TrappedSettings::JumpDuration);
-    f.Field("RotateTime", &TrappedSettings::RotateTime);
-    f.Field("ShakeDuration", &TrappedSettings::ShakeDuration);
+    f.Field("JumpDuration", &TrappedSettings::JumpDuration, {.min = 0.0});
+    f.Field("RotateTime", &TrappedSettings::RotateTime, {.min = 0.0});
+    f.Field("ShakeDuration", &TrappedSettings::ShakeDuration, {.min = 0.0});
     f.Field("ShakeAmplitude", &TrappedSettings::ShakeAmplitude);
     f.Field("ShakeFrequrency", &TrappedSettings::ShakeFrequrency);
 }

@@ -15,9 +15,9 @@ struct FailStateSettings
 
 inline void Describe(ks::Fields<FailStateSettings>& f)
 {
-    f.Field("StopTime", &FailStateSettings::StopTime);
+    f.Field("StopTime", &FailStateSettings::StopTime, {.min = 0.0});
     f.Field("StopDistance", &FailStateSettings::StopDistance);
-    f.Field("DelayBeforeScreen", &FailStateSettings::DelayBeforeScreen);
+    f.Field("DelayBeforeScreen", &FailStateSettings::DelayBeforeScreen, {.min = 0.0});
 }
 
 }  // namespace Runner

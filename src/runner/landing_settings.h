@@ -16,7 +16,7 @@ struct LandingSettings
 
 inline void Describe(ks::Fields<LandingSettings>& f)
 {
-    f.Field("AccelerationTime", &LandingSettings::AccelerationTime);
+    f.Field("AccelerationTime", &LandingSettings::AccelerationTime, {.min = 0.0});
     f.Field("AccelerationCurve", &LandingSettings::AccelerationCurve);
 }
 

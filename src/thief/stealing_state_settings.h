@@ -17,7 +17,7 @@ struct StealingStateSettings
 
 inline void Describe(ks::Fields<StealingStateSettings>& f)
 {
-    f.Field("Time", &StealingStateSettings::Time);
+    f.Field("Time", &StealingStateSettings::Time, {.min = 0.0});
     f.Field("BarOffset", &StealingStateSettings::BarOffset);
 }
 

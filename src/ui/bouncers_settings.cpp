@@ -7,10 +7,10 @@ namespace UI
 
 void Describe(ks::Fields<BouncersSettings>& f)
 {
-    f.Field("ScaleTime", &BouncersSettings::ScaleTime);
+    f.Field("ScaleTime", &BouncersSettings::ScaleTime, {.min = 0.0});
     f.Field("ScaleCurve", &BouncersSettings::ScaleCurve);
     f.Field("StartPositionOffset", &BouncersSettings::StartPositionOffset);
-    f.Field("MoveTime", &BouncersSettings::MoveTime);
+    f.Field("MoveTime", &BouncersSettings::MoveTime, {.min = 0.0});
     f.Field("MoveCurve", &BouncersSettings::MoveCurve);
 }
 

@@ -62,6 +62,7 @@ TEST_F(LevelBuilderTest, AnEmptyCatalogueFailsAsOutOfRange)
     EXPECT_EQ(LevelBuilder::CurrentLevelData(), nullptr);
     ASSERT_EQ(log.Texts(ks::LogChannel::Error).size(), 1u);
     EXPECT_EQ(log.Texts(ks::LogChannel::Error)[0], "LevelBuilder: the level catalogue is empty");
+    EXPECT_EQ(LevelBuilder::LoadFault(), "LevelBuilder: the level catalogue is empty");
 }
 
 TEST_F(LevelBuilderTest, LevelNameIsTheLastPathPieceWithoutTheSceneExtension)
@@ -162,14 +163,21 @@ TEST_F(LevelBuilderTest, DebugIndexPastTheCatalogueLoadsNothing)
 }
 
 // A level scene that fails to load leaves the active scene alone; the scene
-// manager's error line is the only report.
+// manager's error line is the only report, and it is the load's fault (the
+// app ends a run with it). A load that succeeds has none.
 TEST_F(LevelBuilderTest, AFailedLoadEndsTheSequence)
 {
     WriteLevels(1);
     assets.Write("scenes/Level_1.scene", "{ not json");
     StartGame();
     EXPECT_EQ(engine.Scenes().ActiveScene()->Name(), "Loading");
-    EXPECT_EQ(log.Texts(ks::LogChannel::Error).size(), 1u);
+    ASSERT_EQ(log.Texts(ks::LogChannel::Error).size(), 1u);
+    EXPECT_EQ(LevelBuilder::LoadFault(), log.Texts(ks::LogChannel::Error)[0]);
+    EXPECT_NE(LevelBuilder::LoadFault().find("scenes/Level_1.scene"), std::string::npos);
+
+    assets.Write("scenes/Level_1.scene", R"({"objects": []})");
+    StartGame();
+    EXPECT_EQ(LevelBuilder::LoadFault(), "");
 }
 
 }  // namespace

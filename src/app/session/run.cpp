@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "app/demos/rewards_demo.h"
 #include "app/demos/test_scene.h"
 #include "app/session/audio_output.h"
+#include "game/game_data_check.h"
 #include "game/game_root.h"
+#include "game/level_builder.h"
 #include "game/level_checks.h"
 #include "game/player_data.h"
 #include "game/skin_catalogue_check.h"
@@ -96,13 +99,28 @@ struct Session
             // shared "Main" and the level's scenes.
             ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
             ks::SceneFiles::Install(engine.Scenes());
-            engine.Scenes().LoadSceneAsync("Loading");
+            LevelBuilder::ClearCurrentLevel();
+            loading = engine.Scenes().LoadSceneAsync("Loading");
             if (options.autoplay)
             {
                 bot = std::make_unique<GameBot>(engine, input);
             }
         }
     }
+
+    // Why the game's level cannot start ("Loading" or one of the level's
+    // scenes did not load, the catalogue is empty...); empty while it may
+    // still start and for the demos.
+    std::string StartFault() const
+    {
+        if (loading && loading->IsDone() && !loading->Succeeded())
+        {
+            return loading->Error();
+        }
+        return LevelBuilder::LoadFault();
+    }
+
+    std::optional<ks::SceneLoad> loading;
 
     // The bot of the test scene: a thumb on the joystick circling, the way a
     // player would, through the same input path as the mouse.
@@ -133,6 +151,19 @@ struct Session
     }
 };
 
+// A run whose level cannot start shows nothing but a blank screen: it says
+// why and ends, and the exit code tells scripts it failed.
+bool EndsForStartFault(const Session& session)
+{
+    const std::string fault = session.StartFault();
+    if (fault.empty())
+    {
+        return false;
+    }
+    std::fprintf(stderr, "kickstand: the level cannot start: %s\n", fault.c_str());
+    return true;
+}
+
 // One attempt of a level may take this long in game seconds before the bot
 // is taken to be stuck; the longest level is played in well under two
 // minutes.
@@ -158,6 +189,10 @@ int PlayLevels(const Options& options, ks::PreferenceStore& store)
     {
         session.engine.Step();
         store.EndFrame();
+        if (EndsForStartFault(session))
+        {
+            return 1;
+        }
         record.Watch();
         for (const ks::LogLine& line : gameLog.Lines())
         {
@@ -221,6 +256,10 @@ int RunHeadless(const Options& options, ks::PreferenceStore& store)
     {
         session.engine.Step();
         store.EndFrame();
+        if (EndsForStartFault(session))
+        {
+            return 1;
+        }
     }
     return 0;
 }
@@ -271,6 +310,10 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
             last = now;
         }
         store.EndFrame();
+        if (EndsForStartFault(session))
+        {
+            return 1;
+        }
         window->Swap();
         if (session.input.KeyPressedThisFrame(ks::Key::Escape))
         {
@@ -295,20 +338,33 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
 
 }  // namespace
 
-int Validate()
+std::vector<std::string> ValidateGame(const std::filesystem::path& assets)
 {
-    // Every file's own faults, the shop's catalogues, then what the level
-    // catalogue's levels need.
-    std::vector<std::string> faults = ks::ValidateAssets(KICKSTAND_ASSETS_DIR);
-    const std::vector<std::string> skins = CheckSkinCatalogues();
-    faults.insert(faults.end(), skins.begin(), skins.end());
-    for (std::string& fault : LevelChecks::CheckLevels(KICKSTAND_ASSETS_DIR))
+    std::vector<std::string> faults = ks::ValidateAssets(assets);
+    if (!std::filesystem::is_directory(assets))
+    {
+        return faults;
+    }
+    // Every file's own faults, what the game needs of them, the shop's
+    // catalogues, then what the level catalogue's levels need.
+    for (const auto& check : {CheckGameData, CheckSkinCatalogues})
+    {
+        const std::vector<std::string> more = check();
+        faults.insert(faults.end(), more.begin(), more.end());
+    }
+    for (std::string& fault : LevelChecks::CheckLevels(assets))
     {
         if (std::find(faults.begin(), faults.end(), fault) == faults.end())
         {
             faults.push_back(std::move(fault));
         }
     }
+    return faults;
+}
+
+int Validate()
+{
+    const std::vector<std::string> faults = ValidateGame(KICKSTAND_ASSETS_DIR);
     for (const std::string& fault : faults)
     {
         std::fprintf(stderr, "%s\n", fault.c_str());

@@ -351,10 +351,13 @@ std::shared_ptr<const AnimationClip> ReadAnimationClip(const Json& json, ReadSco
 {
     ClipFile file;
     ReadJson(json, file, scope);
-    if (file.length && !(*file.length >= 0.0f))
+    // An authored length of 0 is a clip that ends as it starts: whatever
+    // waits for it (a pickup, a spike strip) would be over before it shows.
+    // Left out, the length is the last key's time; a single pose may be 0.
+    if (file.length && !(*file.length > 0.0f))
     {
         ReadScope::Field length(scope, "length");
-        scope.Fail("must be at least 0, got " + Json(*file.length).dump());
+        scope.Fail("must be above 0, got " + Json(*file.length).dump());
     }
     std::vector<ClipTrack> tracks;
     for (std::size_t i = 0; i < file.tracks.size(); ++i)

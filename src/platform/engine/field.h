@@ -300,7 +300,9 @@ Fields<T>& Fields<T>::Field(std::string name, M T::*member, FieldLimits limits)
             const auto number = static_cast<double>(read);
             if (limited && !(number >= limits.min && number <= limits.max))
             {
-                scope.Fail(DescribeLimits(limits) + ", got " + Json(read).dump());
+                // The value as authored: a float read back would show
+                // -0.35 as -0.3499999940395355.
+                scope.Fail(DescribeLimits(limits) + ", got " + json.dump());
             }
         }
         value = std::move(read);

@@ -1,6 +1,9 @@
-// The validator: loads every settings asset, template and scene of an assets
-// directory and reports every fault found, one message each, instead of
-// stopping at the first. `kickstand --validate` runs it on the game's data.
+// The validator: loads every settings asset, template, scene, animation clip
+// and controller of an assets directory and its physics layer table, checks
+// the clips and controllers that animators and clip players name, and
+// reports every fault found, one message each, instead of stopping at the
+// first. `kickstand --validate` runs it on the game's data, with the game's
+// own checks (which files it must have, what the catalogue names) after it.
 //
 //     for (const std::string& fault : ks::ValidateAssets(KICKSTAND_ASSETS_DIR))
 //     {

@@ -97,7 +97,7 @@ TEST_F(ResourcesTest, BrokenAssetsAreSkippedWithOneMessageEach)
          "number from -2147483648 to 2147483647, got \"two\""},
         {"Limit.asset", R"({"type": "Tuning", "fields": {"Speed": -1}})",
          "assets/resources/Limit.asset: asset Tuning: field \"Speed\": must be at least 0, got "
-         "-1.0"},
+         "-1"},
         {"Ref.asset", R"({"type": "Palette", "fields": {"Tuning": "Gone.asset"}})",
          "assets/resources/Ref.asset: asset Palette: field \"Tuning\": no asset \"Gone.asset\" "
          "in assets/resources"},

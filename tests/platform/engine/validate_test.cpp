@@ -14,6 +14,7 @@ namespace
 TEST(ValidateAssets, ReportsEveryFaultOfEveryKindAtOnce)
 {
     AssetFolder assets;
+    assets.Write("resources/physics_layers.json", R"({"layers": [{"index": 0, "name": "Default"}]})");
     assets.Write("resources/Broken.asset", R"({"type": "Nothing"})");
     assets.Write("templates/Good.template",
                  R"({"name": "Good", "components": [{"type": "Probe"}]})");

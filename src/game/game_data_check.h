@@ -1,0 +1,17 @@
+// The game's own checks for `--validate`: what it needs of the authored data
+// beyond each file loading on its own. A GameSettings asset; its level
+// catalogue, not empty; every scene the catalogue names, as a file; the
+// scenes the game loads by name, "Loading" and "Main".
+//
+//     for (const std::string& fault : CheckGameData()) { ... }
+//
+// Each fault is one line naming the file and the field:
+//     assets/resources/LevelsSettings.asset: field "Levels[2].Scene": no scene file "scenes/levels/Level_9.scene"
+// It reads the current resource store (ks::Resources::Root()); a file that
+// does not load at all is the store's fault to report, not this.
+#pragma once
+
+#include <string>
+#include <vector>
+
+std::vector<std::string> CheckGameData();

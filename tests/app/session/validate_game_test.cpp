@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/session/run.h"
+#include "platform/engine/resources.h"
+#include "support/asset_folder.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// One file of the shipped assets broken in one way: replaced whole (from is
+// null), edited (the first from becomes to), or removed (to is null too).
+struct Break
+{
+    const char* name;
+    const char* file;
+    const char* from;
+    const char* to;
+    // A piece of the fault the validator must print.
+    const char* fault;
+};
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string DeepScene()
+{
+    std::string text = R"({"objects": [)";
+    for (int level = 0; level < 10000; ++level)
+    {
+        text += R"({"name": "A", "children": [)";
+    }
+    return text;
+}
+
+const std::string DEEP_SCENE = DeepScene();
+
+// Each of these once passed --validate with "0 faults".
+const Break BREAKS[] = {
+    {"MissingClip", "animations/figure_walk.clip", nullptr, nullptr,
+     "animations/thief.controller: field \"states[1].clip\": animations/figure_walk.clip: no such file"},
+    {"BrokenClip", "animations/spike_strip.clip", nullptr, "{", "animations/spike_strip.clip: does not parse"},
+    {"ClipOfLengthZero", "animations/figure_scuffle.clip", "\"length\": 0.5", "\"length\": 0",
+     "animations/figure_scuffle.clip: field \"length\": must be above 0, got 0"},
+    {"MissingController", "animations/policeman.controller", nullptr, nullptr,
+     "component Animator: field \"controller\": animations/policeman.controller: no such file"},
+    {"BrokenController", "animations/thief.controller", nullptr, "{",
+     "animations/thief.controller: does not parse"},
+    {"MissingLayerTable", "resources/physics_layers.json", nullptr, nullptr,
+     "assets/resources/physics_layers.json: no such file"},
+    {"BrokenLayerTable", "resources/physics_layers.json", nullptr, "[]",
+     "assets/resources/physics_layers.json: layers: expected an array"},
+    {"MissingGameSettings", "resources/GameSettings.asset", nullptr, nullptr,
+     "assets/resources: no GameSettings asset loads; the game cannot start"},
+    {"MissingMainScene", "scenes/Main.scene", nullptr, nullptr, "assets/scenes: no scene \"Main\""},
+    {"MissingLoadingScene", "scenes/Loading.scene", nullptr, nullptr,
+     "assets/scenes: no scene \"Loading\""},
+    {"MissingLevelScene", "scenes/levels/Level_2_Thief.scene", nullptr, nullptr,
+     "assets/resources/LevelsSettings.asset: field \"Levels[1].ThiefScene\": no scene file "
+     "\"scenes/levels/Level_2_Thief.scene\""},
+    {"CataloguePathToNoFile", "resources/LevelsSettings.asset", "levels/Level_1.scene",
+     "levels/Level_9.scene",
+     "assets/resources/LevelsSettings.asset: field \"Levels[0].Scene\": no scene file "
+     "\"scenes/levels/Level_9.scene\""},
+    {"EmptyCatalogue", "resources/LevelsSettings.asset", nullptr,
+     R"({"type": "LevelsSettings", "fields": {"Levels": []}})",
+     "assets/resources/LevelsSettings.asset: field \"Levels\": the catalogue is empty"},
+    {"NegativeStealingTime", "resources/GameSettings.asset", "\"Time\": 2.5", "\"Time\": -2.5",
+     "assets/resources/GameSettings.asset: asset GameSettings: field "
+     "\"StealingStateSettings.Time\": must be at least 0, got -2.5"},
+    {"NegativeBouncerTime", "resources/BouncersSettings.asset", "\"ScaleTime\": 0.35",
+     "\"ScaleTime\": -0.35",
+     "assets/resources/BouncersSettings.asset: asset BouncersSettings: field \"ScaleTime\": must "
+     "be at least 0, got -0.35"},
+    {"SelfInstancingTemplate", "templates/effects/Dust.template", nullptr,
+     R"({"name": "Dust", "children": [{"template": "templates/effects/Dust.template"}]})",
+     "template \"templates/effects/Dust.template\" contains itself"},
+    {"UnknownAssetType", "resources/DebugSettings.asset", "\"DebugSettings\"", "\"DebugSetings\"",
+     "assets/resources/DebugSettings.asset: field \"type\": unknown asset type \"DebugSetings\""},
+    {"DeeplyNestedScene", "scenes/levels/Location_1.scene", nullptr, DEEP_SCENE.c_str(),
+     "assets/scenes/levels/Location_1.scene: does not parse: nested deeper than 256 levels"},
+};
+
+void PrintTo(const Break& broken, std::ostream* out)
+{
+    *out << broken.name;
+}
+
+class ValidateGameTest : public ::testing::TestWithParam<Break>
+{
+protected:
+    ~ValidateGameTest() override { ks::Resources::SetRoot({}); }
+
+    // The shipped assets, copied so that one file can be broken.
+    void CopyShippedAssets() const
+    {
+        fs::copy(KICKSTAND_ASSETS_DIR, assets.Path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
+    ks::testing::AssetFolder assets;
+};
+
+TEST_P(ValidateGameTest, ReportsTheBrokenFile)
+{
+    const Break& broken = GetParam();
+    CopyShippedAssets();
+    const fs::path file = assets.Path() / broken.file;
+    ASSERT_TRUE(fs::exists(file)) << broken.file;
+    if (broken.to == nullptr)
+    {
+        fs::remove(file);
+    }
+    else if (broken.from == nullptr)
+    {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << broken.to;
+    }
+    else
+    {
+        std::string text = ReadText(file);
+        const std::size_t at = text.find(broken.from);
+        ASSERT_NE(at, std::string::npos) << broken.file << " holds no " << broken.from;
+        text.replace(at, std::string(broken.from).size(), broken.to);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
+    const std::vector<std::string> faults = app::ValidateGame(assets.Path());
+    bool found = false;
+    for (const std::string& fault : faults)
+    {
+        found = found || fault.find(broken.fault) != std::string::npos;
+    }
+    EXPECT_TRUE(found) << "expected a fault with: " << broken.fault << "\ngot:\n"
+                       << ::testing::PrintToString(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneFileBroken, ValidateGameTest, ::testing::ValuesIn(BREAKS),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(ValidateGame, TheShippedAssetsHaveNoFault)
+{
+    const std::vector<std::string> faults = app::ValidateGame(KICKSTAND_ASSETS_DIR);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    ks::Resources::SetRoot({});
+}
+
+}  // namespace
