@@ -71,9 +71,9 @@ const Break BREAKS[] = {
      "assets/resources/LevelsSettings.asset: field \"Levels[1].ThiefScene\": no scene file "
      "\"scenes/levels/Level_2_Thief.scene\""},
     {"CataloguePathToNoFile", "resources/LevelsSettings.asset", "levels/Level_1.scene",
-     "levels/Level_9.scene",
+     "levels/Level_99.scene",
      "assets/resources/LevelsSettings.asset: field \"Levels[0].Scene\": no scene file "
-     "\"scenes/levels/Level_9.scene\""},
+     "\"scenes/levels/Level_99.scene\""},
     {"EmptyCatalogue", "resources/LevelsSettings.asset", nullptr,
      R"({"type": "LevelsSettings", "fields": {"Levels": []}})",
      "assets/resources/LevelsSettings.asset: field \"Levels\": the catalogue is empty"},
