@@ -793,7 +793,8 @@ void GameBot::Ride()
 
 void GameBot::TrackObstacles(Runner::RunnerRoot& runner)
 {
-    std::vector<ObstacleTrack> seen;
+    std::vector<ObstacleTrack>& seen = seenObstacles;
+    seen.clear();
     const float dt = ks::Time::DeltaTime();
     for (const ks::Ref<Trap>& trap : runner.Traps())
     {
@@ -801,7 +802,8 @@ void GameBot::TrackObstacles(Runner::RunnerRoot& runner)
         {
             continue;
         }
-        for (ks::Collider* collider : trap->GetObject().GetComponentsInChildren<ks::Collider>())
+        trap->GetObject().GetComponentsInChildren(trapColliders);
+        for (ks::Collider* collider : trapColliders)
         {
             if (!collider->InWorld())
             {
@@ -820,19 +822,13 @@ void GameBot::TrackObstacles(Runner::RunnerRoot& runner)
             seen.push_back(track);
         }
     }
-    obstacles = std::move(seen);
+    obstacles.swap(seen);
 }
 
-float GameBot::ChooseLane(glm::vec3 bicycle, float speed) const
+float GameBot::ChooseLane(glm::vec3 bicycle, float speed)
 {
-    // The x ranges the traps ahead will cover when the bicycle gets to them.
-    struct Blocked
-    {
-        float low;
-        float high;
-        float arrival;  // seconds until the bicycle reaches it
-    };
-    std::vector<Blocked> blocked;
+    std::vector<Blocked>& blocked = blockedAhead;
+    blocked.clear();
     for (const ObstacleTrack& track : obstacles)
     {
         const ks::Collider* collider = track.collider.Get();
@@ -859,8 +855,9 @@ float GameBot::ChooseLane(glm::vec3 bicycle, float speed) const
                            box.max.x + std::max(sweep0, sweep1) + pad, t0});
     }
 
-    std::vector<glm::vec3> coins;
-    for (const Runner::Coin* coin : ks::FindAllOfType<Runner::Coin>())
+    std::vector<glm::vec3>& coins = coinsAhead;
+    coins.clear();
+    for (const Runner::Coin* coin : engine->AllOfType<Runner::Coin>())
     {
         const glm::vec3 p = coin->GetTransform().Position();
         if (p.z > bicycle.z + 1.0f && p.z < bicycle.z + COIN_LOOK_AHEAD)

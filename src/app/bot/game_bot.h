@@ -167,7 +167,7 @@ private:
 
     // Runner stage.
     void TrackObstacles(Runner::RunnerRoot& runner);
-    float ChooseLane(glm::vec3 bicycle, float speed) const;
+    float ChooseLane(glm::vec3 bicycle, float speed);
 
     // The finger.
     void Touch(Finger purpose, glm::vec2 screen);
@@ -196,6 +196,19 @@ private:
     float secondsWithoutProgress = 0.0f;
 
     std::vector<ObstacleTrack> obstacles;
+    // The x ranges the traps ahead will cover when the bicycle gets to them.
+    struct Blocked
+    {
+        float low;
+        float high;
+        float arrival;  // seconds until the bicycle reaches it
+    };
+    // Scratch of each ride frame's choice, kept so that a frame allocates
+    // nothing.
+    std::vector<ObstacleTrack> seenObstacles;
+    std::vector<ks::Collider*> trapColliders;
+    std::vector<Blocked> blockedAhead;
+    std::vector<glm::vec3> coinsAhead;
     float laneTarget = 0.0f;
 };
 

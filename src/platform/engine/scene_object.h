@@ -112,6 +112,9 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into a caller's list (cleared first).
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& into, bool includeInactive = false) const;
     // On this object, then its parent, and so on up to the root:
     template <class T>
     T* GetComponentInParent() const;
@@ -289,6 +292,14 @@ template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
 {
     std::vector<T*> found;
+    GetComponentsInChildren(found, includeInactive);
+    return found;
+}
+
+template <class T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& found, bool includeInactive) const
+{
+    found.clear();
     WalkHierarchy(
         [&](const SceneObject& object)
         {
@@ -299,7 +310,6 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
             object.AppendComponents(found);
             return Walk::Into;
         });
-    return found;
 }
 
 template <class T>
