@@ -8,6 +8,15 @@
 namespace ks
 {
 
+namespace
+{
+float HalfArea(const Aabb& box)
+{
+    glm::vec3 e = box.max - box.min;
+    return e.x * e.y + e.y * e.z + e.z * e.x;
+}
+}  // namespace
+
 void BoundingTree::Build(std::span<const Aabb> bounds)
 {
     nodes.clear();
@@ -74,16 +83,55 @@ void BoundingTree::Build(std::span<const Aabb> bounds)
     // children, so fewer wide nodes than binary ones are needed.
     wide.reserve(nodes.size());
     Collapse(0, bounds, 0);
+    builtSurface = 0.0f;
+    for (const Node& node : nodes)
+    {
+        builtSurface += HalfArea(node.bounds);
+    }
 }
 
-namespace
+bool BoundingTree::Refit(std::span<const Aabb> bounds)
 {
-float HalfArea(const Aabb& box)
-{
-    glm::vec3 e = box.max - box.min;
-    return e.x * e.y + e.y * e.z + e.z * e.x;
+    assert(bounds.size() == order.size() && "a refit keeps the items");
+    if (nodes.empty())
+    {
+        return true;
+    }
+    // Children always come after their parent, so walking the nodes
+    // backwards meets every child's new box before its parent's.
+    refitted.resize(nodes.size());
+    float surface = 0.0f;
+    for (std::size_t i = nodes.size(); i-- > 0;)
+    {
+        const Node& node = nodes[i];
+        Aabb box;
+        if (node.count > 0)
+        {
+            box = bounds[order[node.first]];
+            for (std::uint32_t k = 1; k < node.count; ++k)
+            {
+                box = box.Merged(bounds[order[node.first + k]]);
+            }
+        }
+        else
+        {
+            box = refitted[node.first].Merged(refitted[node.first + 1]);
+        }
+        refitted[i] = box;
+        surface += HalfArea(box);
+    }
+    if (surface > 2.0f * builtSurface)
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+    {
+        nodes[i].bounds = refitted[i];
+    }
+    wide.clear();
+    Collapse(0, bounds, 0);
+    return true;
 }
-}  // namespace
 
 std::uint32_t BoundingTree::Collapse(std::uint32_t binary, std::span<const Aabb> bounds, int depth)
 {

@@ -2,8 +2,10 @@
 // ray casts and overlap queries from testing every collider.
 //
 // Built in one go from the items' bounds (item i has bounds[i]) and rebuilt
-// whenever the set changes; building reuses its storage, so a rebuild in
-// steady state allocates nothing. Traversal is on a fixed stack.
+// whenever the set changes; when only the items' bounds changed, Refit keeps
+// the tree's shape and grows or shrinks its boxes instead. Building reuses
+// its storage, so neither allocates in steady state. Traversal is on a fixed
+// stack.
 //
 //     tree.Build(bounds);
 //     tree.Query(region, [&](std::uint32_t item) { ... });
@@ -30,6 +32,12 @@ class BoundingTree
 {
 public:
     void Build(std::span<const Aabb> bounds);
+    // The same items (as many as at the last Build) with new bounds: every
+    // box is recomputed in place, the split choices are kept. False, with
+    // nothing changed, when the items have spread so far that the boxes'
+    // total surface has grown past twice what the last Build made: the
+    // caller builds again then, since a worn shape costs every query.
+    bool Refit(std::span<const Aabb> bounds);
     bool Empty() const { return nodes.empty(); }
 
     // Calls visit(item) for every item whose bounds overlap region.
@@ -96,6 +104,8 @@ private:
     std::uint32_t Collapse(std::uint32_t binary, std::span<const Aabb> bounds, int depth);
 
     std::vector<Node> nodes;
+    std::vector<Aabb> refitted;  // the node boxes a refit computes
+    float builtSurface = 0.0f;   // the node boxes' total surface at the last Build
     std::vector<WideNode> wide;
     std::vector<std::uint32_t> order;
     std::vector<glm::vec3> centres;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <limits>
 
@@ -122,10 +123,30 @@ void PhysicsWorld::SetShape(ColliderId id, const Shape& shape)
     {
         return;
     }
+    // A collider that did not move is not reshaped: nothing changes.
+    if (std::memcmp(&slot->desc.shape, &shape, sizeof(Shape)) == 0)
+    {
+        return;
+    }
+    const bool wasFinite = slot->finite;
     slot->desc.shape = shape;
     slot->finite = IsFinite(shape);
     slot->bounds = slot->finite ? Inflated(BoundsOf(shape)) : Aabb{};
-    MarkDirty(*slot);
+    Tree& tree = slot->desc.isStatic ? staticTree : movingTree;
+    const bool isBox = shape.kind == ShapeKind::Box;
+    if (tree.dirty || !wasFinite || !slot->finite || slot->item >= tree.cast.size() ||
+        tree.slots[slot->item] != id.index || tree.cast[slot->item].isBox != isBox)
+    {
+        MarkDirty(*slot);
+        return;
+    }
+    // The same item in the same tree with new bounds: refitted, not rebuilt.
+    tree.bounds[slot->item] = slot->bounds;
+    if (isBox)
+    {
+        tree.cast[slot->item].box = PrepareBox(shape.box);
+    }
+    tree.moved = true;
 }
 
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled)
@@ -200,13 +221,17 @@ void PhysicsWorld::UpdateCastItem(const Slot& slot)
 
 void PhysicsWorld::Refresh() const
 {
-    if (staticTree.dirty)
+    for (Tree* tree : {&staticTree, &movingTree})
     {
-        RebuildTree(staticTree, true);
-    }
-    if (movingTree.dirty)
-    {
-        RebuildTree(movingTree, false);
+        if (!tree->dirty && tree->moved && !tree->tree.Refit(tree->bounds))
+        {
+            tree->dirty = true;
+        }
+        tree->moved = false;
+        if (tree->dirty)
+        {
+            RebuildTree(*tree, tree == &staticTree);
+        }
     }
 }
 

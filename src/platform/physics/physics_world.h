@@ -190,7 +190,8 @@ private:
         std::vector<std::uint32_t> slots;
         std::vector<Aabb> bounds;
         std::vector<CastItem> cast;
-        bool dirty = true;
+        bool dirty = true;   // the set changed: built again
+        bool moved = false;  // only bounds changed: refitted
     };
 
     Slot* Live(ColliderId id);

@@ -351,6 +351,97 @@ TEST(PhysicsWorldTest, FlagChangesAfterAQueryAreSeen)
     EXPECT_EQ(first({}), nearWall);
 }
 
+// Moving colliders are refitted into the tree they were built in, not built
+// again, and one that did not move is not touched: every query must still
+// answer bit for bit as a world freshly made with the same shapes does.
+TEST(PhysicsWorldTest, MovedCollidersAnswerAsAFreshWorldDoes)
+{
+    std::mt19937 random(77);
+    std::uniform_real_distribution<float> spread(-9.0f, 9.0f);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    World moved(testing::RandomScene(random, 40, 7.0f));
+    TriggerChanges movedChanges;
+    moved.world.UpdateTriggerContacts(movedChanges);
+    for (int round = 0; round < 12; ++round)
+    {
+        // Each round moves some moving colliders a little (most keep their
+        // kind, so the tree is refitted) and, every fourth round, all of them
+        // far (past what a refit keeps).
+        const float reach = round % 4 == 3 ? 40.0f : 1.5f;
+        for (std::size_t i = 0; i < moved.scene.size(); ++i)
+        {
+            if (moved.scene[i].isStatic || unit(random) < 0.3f)
+            {
+                continue;
+            }
+            Shape& shape = moved.scene[i].shape;
+            const glm::vec3 shift{spread(random) * reach / 9.0f, 0.0f, spread(random) * reach / 9.0f};
+            shape.box.centre += shift;
+            shape.sphere.centre += shift;
+            shape.capsule.a += shift;
+            shape.capsule.b += shift;
+            moved.world.SetShape(moved.ids[i], shape);
+        }
+        World fresh(moved.scene);
+        for (int rayIndex = 0; rayIndex < 60; ++rayIndex)
+        {
+            const glm::vec3 origin{spread(random), spread(random), spread(random)};
+            const glm::vec3 direction = testing::RandomDirection(random);
+            const float maxDistance = 1.0f + unit(random) * 30.0f;
+            RaycastHit a;
+            RaycastHit b;
+            const bool gotA = moved.world.Raycast(origin, direction, maxDistance, {}, a);
+            const bool gotB = fresh.world.Raycast(origin, direction, maxDistance, {}, b);
+            ASSERT_EQ(gotA, gotB) << "round " << round << " ray " << rayIndex;
+            if (gotA)
+            {
+                EXPECT_EQ(a.id.index, b.id.index);
+                EXPECT_EQ(a.distance, b.distance);
+                EXPECT_EQ(a.point, b.point);
+            }
+            const float radius = 1.0f + unit(random) * 4.0f;
+            std::vector<ColliderId> inA;
+            std::vector<ColliderId> inB;
+            moved.world.OverlapSphere(origin, radius, {}, inA);
+            fresh.world.OverlapSphere(origin, radius, {}, inB);
+            ASSERT_EQ(inA.size(), inB.size()) << "round " << round << " sphere " << rayIndex;
+            for (std::size_t k = 0; k < inA.size(); ++k)
+            {
+                EXPECT_EQ(inA[k].index, inB[k].index);
+            }
+        }
+        std::vector<glm::vec3> fanDirections;
+        for (int k = 0; k < 50; ++k)
+        {
+            fanDirections.push_back(testing::RandomDirection(random));
+        }
+        std::vector<std::optional<RaycastHit>> fanA(fanDirections.size());
+        std::vector<std::optional<RaycastHit>> fanB(fanDirections.size());
+        moved.world.RaycastFan({0, 0, 0}, fanDirections, 20.0f, {}, fanA);
+        fresh.world.RaycastFan({0, 0, 0}, fanDirections, 20.0f, {}, fanB);
+        for (std::size_t k = 0; k < fanA.size(); ++k)
+        {
+            ASSERT_EQ(fanA[k].has_value(), fanB[k].has_value());
+            if (fanA[k])
+            {
+                EXPECT_EQ(fanA[k]->id.index, fanB[k]->id.index);
+                EXPECT_EQ(fanA[k]->distance, fanB[k]->distance);
+            }
+        }
+        moved.world.UpdateTriggerContacts(movedChanges);
+        TriggerChanges freshChanges;
+        fresh.world.UpdateTriggerContacts(freshChanges);
+        ASSERT_EQ(moved.world.TriggerContacts().size(), fresh.world.TriggerContacts().size());
+        for (std::size_t k = 0; k < fresh.world.TriggerContacts().size(); ++k)
+        {
+            EXPECT_EQ(moved.world.TriggerContacts()[k].first.index,
+                      fresh.world.TriggerContacts()[k].first.index);
+            EXPECT_EQ(moved.world.TriggerContacts()[k].second.index,
+                      fresh.world.TriggerContacts()[k].second.index);
+        }
+    }
+}
+
 TEST(PhysicsWorldTest, MovedAndRemovedCollidersAreFollowed)
 {
     PhysicsWorld world;
