@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/async/scheduler.h"

@@ -306,7 +306,8 @@ std::uint32_t BoundingTree::Split(std::uint32_t begin, std::uint32_t end,
     float scale = static_cast<float>(BINS) / (high[bestAxis] - low[bestAxis]);
     // std::partition works in place; the stable kind takes a buffer each call.
     auto split = std::partition(
-        order.begin() + begin, order.begin() + end,
+        order.begin() + static_cast<std::ptrdiff_t>(begin),
+        order.begin() + static_cast<std::ptrdiff_t>(end),
         [&](std::uint32_t item)
         {
             return std::min(BINS - 1, static_cast<int>((centres[item][bestAxis] - low[bestAxis]) *
