@@ -14,8 +14,8 @@ std::unique_ptr<ks::AudioBackend> OpenAudioOutput(const Options& options, bool w
     if (!options.recordAudio.empty())
     {
         std::string reason;
-        auto recording =
-            ks::OpenAlBackend::Create({.voiceCount = voices, .recordPath = options.recordAudio}, reason);
+        auto recording = ks::OpenAlBackend::Create(
+            {.voiceCount = voices, .recordPath = options.recordAudio}, reason);
         if (!recording)
         {
             error = "--record-audio " + options.recordAudio + ": " + reason;

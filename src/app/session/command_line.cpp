@@ -133,8 +133,9 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
     }
     if (options.levels >= 0 && (!options.headless || !options.autoplay || !options.demo.empty()))
     {
-        error = "--levels has the bot play the game headless: it needs --headless and --autoplay "
-                "and no --demo";
+        error =
+            "--levels has the bot play the game headless: it needs --headless and --autoplay "
+            "and no --demo";
         return false;
     }
     return true;

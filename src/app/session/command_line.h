@@ -23,7 +23,7 @@ struct Options
     std::string screenshot;
     std::string levelSheet;  // non-empty: draw the level sheet to this file and exit
     std::string recordAudio;  // a WAV file: the mixer records to it instead of playing
-    std::string demo;  // empty: the game; "rewards", "render" or "actors": that demo scene
+    std::string demo;         // empty: the game; "rewards", "render" or "actors": that demo scene
 };
 
 extern const char* const USAGE;

@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "app/demos/actors_demo.h"
-#include "app/demos/props_demo.h"
 #include "app/bot/game_bot.h"
 #include "app/bot/level_record.h"
 #include "app/bot/level_survey.h"
-#include "app/session/level_sheet.h"
+#include "app/demos/actors_demo.h"
+#include "app/demos/props_demo.h"
 #include "app/demos/rewards_demo.h"
 #include "app/demos/test_scene.h"
 #include "app/session/audio_output.h"
+#include "app/session/level_sheet.h"
+#include "app/session/session.h"
 #include "game/game_data_check.h"
 #include "game/game_root.h"
 #include "game/level_builder.h"
@@ -26,9 +27,9 @@
 #include "game/skin_catalogue_check.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
-#include "platform/debug_log.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
+#include "platform/debug_log.h"
 #include "platform/engine.h"
 #include "platform/engine/development_run.h"
 #include "platform/engine/resources.h"
@@ -49,107 +50,6 @@ namespace
 // Screenshots without --frames: enough frames for everything that settles in
 // its first frames (starts, the first layout) to have done so.
 constexpr int DEFAULT_SCREENSHOT_FRAMES = 3;
-
-// The engine, input, mixer and scene one run plays; the backends are the
-// caller's.
-struct Session
-{
-    ks::Engine engine;
-    ks::AudioSystem audio;
-    ks::InputSystem input;
-    ks::ScriptedInput script{input};
-    std::unique_ptr<ks::InputFrameStep> inputStep;
-    std::unique_ptr<ks::SceneRenderer> renderer;
-    std::unique_ptr<GameBot> bot;
-
-    Session(const Options& options, ks::RenderBackend& backend, ks::AudioBackend& sound,
-            int frames)
-        : audio(engine, sound)
-    {
-        inputStep = std::make_unique<ks::InputFrameStep>(engine, input,
-                                                         options.autoplay ? &script : nullptr);
-        renderer = std::make_unique<ks::SceneRenderer>(engine, backend);
-        if (options.demo == "rewards")
-        {
-            LoadRewardsDemo(engine);
-            if (options.autoplay)
-            {
-                ScriptLootPresses(frames);
-            }
-        }
-        else if (options.demo == "actors")
-        {
-            LoadActorsDemo(engine);
-        }
-        else if (options.demo == "props")
-        {
-            LoadPropsDemo(engine);
-        }
-        else if (options.demo == "render")
-        {
-            BuildRenderTestScene();
-            if (options.autoplay)
-            {
-                ScriptCircling(frames);
-            }
-        }
-        else
-        {
-            // The game: "Loading" holds the level loader, which adds the
-            // shared "Main" and the level's scenes.
-            ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
-            ks::SceneFiles::Install(engine.Scenes());
-            LevelBuilder::ClearCurrentLevel();
-            loading = engine.Scenes().LoadSceneAsync("Loading");
-            if (options.autoplay)
-            {
-                bot = std::make_unique<GameBot>(engine, input);
-            }
-        }
-    }
-
-    // Why the game's level cannot start ("Loading" or one of the level's
-    // scenes did not load, the catalogue is empty...); empty while it may
-    // still start and for the demos.
-    std::string StartFault() const
-    {
-        if (loading && loading->IsDone() && !loading->Succeeded())
-        {
-            return loading->Error();
-        }
-        return LevelBuilder::LoadFault();
-    }
-
-    std::optional<ks::SceneLoad> loading;
-
-    // The bot of the test scene: a thumb on the joystick circling, the way a
-    // player would, through the same input path as the mouse.
-    void ScriptCircling(int frames)
-    {
-        const glm::vec2 base = glm::vec2(ks::Screen::Size()) * glm::vec2(0.5f, 0.18f);
-        script.Press(1, base);
-        const int last = frames < 0 ? 60 * 60 * 10 : frames;
-        for (int f = 2; f <= last; ++f)
-        {
-            const float a = static_cast<float>(f) * 0.02f;
-            script.Move(static_cast<std::uint64_t>(f),
-                        base + glm::vec2(std::cos(a), std::sin(a)) * 60.0f);
-        }
-    }
-
-    // The bot of the rewards demo: Space every four seconds from frame 20, so
-    // a screenshot at frame 50 catches the first icons in flight and the
-    // second press shows a level-up.
-    void ScriptLootPresses(int frames)
-    {
-        const int last = frames < 0 ? 60 * 60 * 10 : frames;
-        for (int f = 20; f <= last; f += 240)
-        {
-            script.HoldKey(ks::Key::Space, static_cast<std::uint64_t>(f),
-                           static_cast<std::uint64_t>(f));
-        }
-    }
-};
 
 // A run whose level cannot start shows nothing but a blank screen: it says
 // why and ends, and the exit code tells scripts it failed.
@@ -217,8 +117,8 @@ int PlayLevels(const Options& options, ks::PreferenceStore& store)
         const bool stuck = record.CurrentSeconds() > ATTEMPT_LIMIT_SECONDS;
         if (stuck || now - idleSince > IDLE_LIMIT_SECONDS)
         {
-            const int level = record.Current() ? record.Current()->level
-                                               : PlayerData::Instance().CurrentLevel();
+            const int level =
+                record.Current() ? record.Current()->level : PlayerData::Instance().CurrentLevel();
             std::printf("level %d: not finished in %.0f s of play\n", level,
                         stuck ? ATTEMPT_LIMIT_SECONDS : IDLE_LIMIT_SECONDS);
             break;
@@ -396,23 +296,7 @@ int Run(const Options& options)
                                               : std::filesystem::path(options.dataDir);
     ks::PreferenceStore store(dataDir);
     ks::PreferenceStore::SetCurrent(&store);
-    // The level loader plays the stored level, so starting at level N is
-    // storing N before "Loading" comes up.
-    if (options.level >= 0)
-    {
-        PlayerData::Instance().SetCurrentLevel(options.level);
-    }
-    // A quit asked in an earlier run of this process (tests run several) is
-    // not this run's.
-    ks::Application::TakeQuitRequest();
-    ks::SetDevelopmentRun(options.dev);
-    // The rays of the vision cones and other debug lines are drawn only in
-    // development runs.
-    ks::Physics::SetDebugLines(options.dev);
-    // Level reports are kept next to the progress, by the SDK that starts
-    // here; the level loader initialises the other one.
-    ks::ReportAnalytics::SetDataDirectory(dataDir);
-    ks::ReportAnalytics::Initialize();
+    PrepareRun(options, dataDir);
     const int code = options.headless && options.screenshot.empty() ? RunHeadless(options, store)
                                                                     : RunRendered(options, store);
     store.Flush();

@@ -50,11 +50,24 @@ PreferenceStore::PreferenceStore(std::filesystem::path dataDirectory)
     writer = std::thread([this] { RunWriter(); });
 }
 
+PreferenceStore::PreferenceStore(std::filesystem::path dataDirectory, FileWriter write)
+    : directory(std::move(dataDirectory)),
+      filePath(directory / FILE_NAME),
+      frameThreadWriter(std::move(write))
+{
+    Open();
+}
+
 PreferenceStore::~PreferenceStore()
 {
     if (currentStore == this)
     {
         currentStore = nullptr;
+    }
+    if (frameThreadWriter)
+    {
+        Flush();
+        return;
     }
     if (!writer.joinable())
     {
@@ -188,6 +201,14 @@ void PreferenceStore::Write(std::string_view key, PreferenceValue value)
 
 void PreferenceStore::EndFrame()
 {
+    if (frameThreadWriter)
+    {
+        if (changed || lastWriteFailed)
+        {
+            WriteOnFrameThread();
+        }
+        return;
+    }
     if (!writer.joinable())
     {
         return;
@@ -201,6 +222,11 @@ void PreferenceStore::EndFrame()
 
 void PreferenceStore::Flush()
 {
+    if (frameThreadWriter)
+    {
+        EndFrame();
+        return;
+    }
     if (!writer.joinable())
     {
         return;
@@ -271,28 +297,45 @@ void PreferenceStore::RunWriter()
 
         lock.lock();
         writing = false;
-        if (result.Ok())
+        if (std::optional<std::string> report = NoteResult(result))
         {
-            lastWriteFailed = false;
-            lastFailure.clear();
-        }
-        else
-        {
-            lastWriteFailed = true;
-            // A disk that stays full fails every write the same way; saying
-            // so once is enough until a write succeeds again.
-            if (result.error != lastFailure)
-            {
-                lastFailure = result.error;
-                reports.push_back("Preferences could not be saved: " + result.error +
-                                  "; the values are kept in memory and saved again on the next "
-                                  "change");
-            }
+            reports.push_back(std::move(*report));
         }
         if (!pending)
         {
             idle.notify_all();
         }
+    }
+}
+
+std::optional<std::string> PreferenceStore::NoteResult(const FileWriteResult& result)
+{
+    if (result.Ok())
+    {
+        lastWriteFailed = false;
+        lastFailure.clear();
+        return std::nullopt;
+    }
+    lastWriteFailed = true;
+    // A disk that stays full fails every write the same way; saying so once
+    // is enough until a write succeeds again.
+    if (result.error == lastFailure)
+    {
+        return std::nullopt;
+    }
+    lastFailure = result.error;
+    return "Preferences could not be saved: " + result.error +
+           "; the values are kept in memory and saved again on the next " +
+           (frameThreadWriter ? "frame" : "change");
+}
+
+void PreferenceStore::WriteOnFrameThread()
+{
+    changed = false;
+    if (std::optional<std::string> report =
+            NoteResult(frameThreadWriter(filePath, SerializePreferences(values))))
+    {
+        Debug::LogError(*report);
     }
 }
 

@@ -22,11 +22,17 @@
 // EndFrame() or Flush(); the values stay in memory and nothing is thrown.
 //
 // Everything but the writer thread's disk work is for the frame thread only.
+//
+// Where there are no threads (the browser build), a store made with a
+// FileWriter writes on the frame thread instead: in EndFrame() when anything
+// changed, and again at every EndFrame() after a failed write until one
+// succeeds; a failure is reported once until a write succeeds.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -34,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/preference_file.h"
 
 namespace ks
@@ -50,6 +57,10 @@ public:
     // that cannot be read or parsed is kept aside as prefs.json.corrupt-N and
     // reported once; the store then starts from the defaults.
     explicit PreferenceStore(std::filesystem::path directory);
+    // Writes the file's text with write on the frame thread, no writer thread.
+    using FileWriter =
+        std::function<FileWriteResult(const std::filesystem::path& file, std::string_view text)>;
+    PreferenceStore(std::filesystem::path directory, FileWriter write);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -93,12 +104,16 @@ private:
     void HandOver();
     void LogReports();
     void RunWriter();
+    void WriteOnFrameThread();
+    // Notes how a write went; the report to log, if this failure is news.
+    std::optional<std::string> NoteResult(const FileWriteResult& result);
 
     std::filesystem::path directory;
     std::filesystem::path filePath;
     PreferenceValues values;
     bool changed = false;
     bool keptAside = false;
+    FileWriter frameThreadWriter;
 
     // Shared with the writer thread, under mutex.
     std::mutex mutex;

@@ -411,5 +411,62 @@ TEST_F(PreferenceStoreTest, KillingTheWriterAtAnyMomentLeavesOneCompleteWrite)
     EXPECT_GT(seen, 0);
 }
 
+
+// The browser build's store: no writer thread, every change written by the
+// frame's EndFrame, a refused write reported once and tried again each frame.
+TEST_F(PreferenceStoreTest, FrameThreadWriterWritesEachChangeByTheNextFrameAndRetriesRefusals)
+{
+    LogCapture capture;
+    std::vector<std::string> written;
+    bool refuse = false;
+    PreferenceStore::FileWriter writer = [&](const fs::path& file,
+                                             std::string_view text) -> FileWriteResult
+    {
+        if (refuse)
+        {
+            return {"storage full"};
+        }
+        written.emplace_back(text);
+        return WriteFileAtomically(file, text);
+    };
+    {
+        PreferenceStore store(directory, writer);
+        store.EndFrame();
+        EXPECT_TRUE(written.empty());
+
+        store.WriteInt("Level", 2);
+        store.WriteInt("Coins", 30);
+        store.EndFrame();
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(PreferenceStore(directory).ReadInt("Coins", 0), 30);
+        store.WriteInt("Coins", 30);  // the same value is no change
+        store.EndFrame();
+        EXPECT_EQ(written.size(), 1u);
+
+        refuse = true;
+        store.WriteInt("Coins", 40);
+        store.EndFrame();
+        store.EndFrame();
+        store.EndFrame();
+        const std::vector<std::string> errors = capture.Texts(LogChannel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("storage full"), std::string::npos) << errors[0];
+        EXPECT_EQ(written.size(), 1u);
+
+        refuse = false;
+        store.EndFrame();  // retried with no further change
+        EXPECT_EQ(written.size(), 2u);
+        EXPECT_EQ(PreferenceStore(directory).ReadInt("Coins", 0), 40);
+
+        store.WriteInt("Level", 3);  // unwritten when the store goes: written then
+    }
+    EXPECT_EQ(written.size(), 3u);
+    EXPECT_EQ(capture.Texts(LogChannel::Error).size(), 1u);
+    // The same file as the threaded store writes and reads.
+    PreferenceStore reopened(directory);
+    EXPECT_EQ(reopened.ReadInt("Level", 0), 3);
+    EXPECT_EQ(reopened.ReadInt("Coins", 0), 40);
+}
+
 }  // namespace
 }  // namespace ks
