@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace ks
 {
 namespace
@@ -13,6 +17,14 @@ LogCapture* activeCapture = nullptr;
 
 void WriteToConsole(LogChannel channel, std::string_view text)
 {
+#ifdef __EMSCRIPTEN__
+    // The browser's console keeps the three apart (a test that watches for
+    // errors sees only errors).
+    const int flags = channel == LogChannel::Error     ? EM_LOG_CONSOLE | EM_LOG_ERROR
+                      : channel == LogChannel::Warning ? EM_LOG_CONSOLE | EM_LOG_WARN
+                                                       : EM_LOG_CONSOLE;
+    emscripten_log(flags, "%.*s", static_cast<int>(text.size()), text.data());
+#else
     std::FILE* stream = channel == LogChannel::Log ? stdout : stderr;
     std::fwrite(text.data(), 1, text.size(), stream);
     std::fputc('\n', stream);
@@ -20,14 +32,24 @@ void WriteToConsole(LogChannel channel, std::string_view text)
     {
         std::fflush(stream);
     }
+#endif
 }
 }  // namespace
 
 namespace Debug
 {
-void Log(std::string_view text) { Write(LogChannel::Log, text); }
-void LogWarning(std::string_view text) { Write(LogChannel::Warning, text); }
-void LogError(std::string_view text) { Write(LogChannel::Error, text); }
+void Log(std::string_view text)
+{
+    Write(LogChannel::Log, text);
+}
+void LogWarning(std::string_view text)
+{
+    Write(LogChannel::Warning, text);
+}
+void LogError(std::string_view text)
+{
+    Write(LogChannel::Error, text);
+}
 
 void Write(LogChannel channel, std::string_view text)
 {
@@ -44,14 +66,19 @@ void Write(LogChannel channel, std::string_view text)
 }
 }  // namespace Debug
 
-LogCapture::LogCapture() : LogCapture(Options{}) {}
+LogCapture::LogCapture() : LogCapture(Options{})
+{
+}
 
 LogCapture::LogCapture(Options captureOptions) : options(captureOptions), outer(activeCapture)
 {
     activeCapture = this;
 }
 
-LogCapture::~LogCapture() { activeCapture = outer; }
+LogCapture::~LogCapture()
+{
+    activeCapture = outer;
+}
 
 std::vector<std::string> LogCapture::Texts(LogChannel channel) const
 {
@@ -66,12 +93,15 @@ std::vector<std::string> LogCapture::Texts(LogChannel channel) const
     return texts;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const
+{
+    return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const
 {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                          [text](const LogLine& line) { return line.text == text; }));
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [text](const LogLine& line) { return line.text == text; }));
 }
 
 }  // namespace ks

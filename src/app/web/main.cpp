@@ -1,0 +1,222 @@
+// kickstand in the browser: the page (web/index.html) starts this once the
+// game's data has downloaded, with the page's URL parameters as the desktop
+// flags (?autoplay=1&level=3&dev=1 is `--autoplay --level 3 --dev`).
+//
+// The frame loop runs on the browser's animation frames: one engine step a
+// frame on the real clock (the engine clamps long frames), none while the
+// page is hidden or has lost focus. With ?headless=1 the engine runs at its
+// fixed step instead, as many steps as fit in a frame's time, drawing only
+// the last: the browser tests play whole levels that way in seconds.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/session/command_line.h"
+#include "app/session/session.h"
+#include "app/web/page_facts.h"
+#include "platform/analytics.h"
+#include "platform/backends/gl/gl_renderer.h"
+#include "platform/backends/web/browser_storage.h"
+#include "platform/backends/web/web_canvas.h"
+#include "platform/rendering.h"
+#include "platform/storage/preference_store.h"
+
+namespace
+{
+
+// The page's file system: the packed data sits at its build-time paths, the
+// progress in a folder of its own.
+const std::filesystem::path DATA_DIRECTORY = "/kickstand";
+// Fixed steps are taken for at most this long in one animation frame.
+constexpr double HEADLESS_BUDGET_MS = 24.0;
+
+// Hands frames to the GL renderer only when they are to be drawn: not while
+// the context is lost, and only the last of a frame's fixed steps.
+class GatedBackend final : public ks::RenderBackend
+{
+public:
+    ks::gl::GlRenderer* target = nullptr;
+    bool draw = true;
+
+    void Render(const ks::RenderFrame& frame) override
+    {
+        if (draw && target != nullptr)
+        {
+            target->Render(frame);
+        }
+    }
+    ks::RenderStats LastStats() const override
+    {
+        return target != nullptr ? target->LastStats() : ks::RenderStats{};
+    }
+    std::optional<ks::PixelImage> ReadPixels() override
+    {
+        return target != nullptr ? target->ReadPixels() : std::nullopt;
+    }
+};
+
+struct Page
+{
+    app::Options options;
+    std::unique_ptr<ks::PreferenceStore> store;
+    std::unique_ptr<ks::WebCanvas> canvas;
+    std::unique_ptr<ks::gl::GlRenderer> gl;
+    GatedBackend backend;
+    std::unique_ptr<app::Session> session;
+    double lastFrameMs = -1.0;
+    bool firstFrameShown = false;
+    bool lostReported = false;
+};
+
+Page* page = nullptr;
+
+// The page's status line (over the canvas); empty hides it.
+// clang-format off
+EM_JS(void, ks_page_status, (const char* text), {
+    if (Module["kickstandStatus"])
+    {
+        Module["kickstandStatus"](UTF8ToString(text));
+    }
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, ks_page_first_frame, (), {
+    if (Module["kickstandFirstFrame"])
+    {
+        Module["kickstandFirstFrame"]();
+    }
+});
+// clang-format on
+
+bool BuildRenderer()
+{
+    page->gl = std::make_unique<ks::gl::GlRenderer>(ks::gl::GlRendererDesc{});
+    page->backend.target = page->gl.get();
+    return page->gl->Valid();
+}
+
+void StepFrame(double nowMs)
+{
+    ks::Engine& engine = page->session->engine;
+    if (page->options.headless)
+    {
+        const double start = emscripten_get_now();
+        do
+        {
+            page->backend.draw = false;
+            engine.Step();
+            page->store->EndFrame();
+        } while (emscripten_get_now() - start < HEADLESS_BUDGET_MS * 0.5);
+        page->backend.draw = true;
+        engine.Step();
+    }
+    else
+    {
+        // The first frame after a pause steps one fixed frame: the time the
+        // page was away is not game time.
+        const double frameMs = page->lastFrameMs < 0.0
+                                   ? static_cast<double>(engine.FixedDeltaTime()) * 1000.0
+                                   : nowMs - page->lastFrameMs;
+        engine.Step(static_cast<float>(frameMs / 1000.0));
+    }
+    page->store->EndFrame();
+    page->lastFrameMs = nowMs;
+}
+
+EM_BOOL Frame(double nowMs, void*)
+{
+    ks::WebCanvas& canvas = *page->canvas;
+    if (canvas.ContextLost())
+    {
+        if (!page->lostReported)
+        {
+            page->lostReported = true;
+            ks_page_status("The graphics were lost; waiting for the browser to restore them.");
+        }
+        page->lastFrameMs = -1.0;
+        return EM_TRUE;
+    }
+    if (canvas.ContextRestored())
+    {
+        page->lostReported = false;
+        if (!BuildRenderer())
+        {
+            ks_page_status("The graphics could not be restored; reload the page to play on.");
+            return EM_FALSE;
+        }
+        ks_page_status("");
+    }
+    ks::Screen::SetSize(canvas.Fit());
+    if (canvas.Paused())
+    {
+        page->lastFrameMs = -1.0;
+        return EM_TRUE;
+    }
+    StepFrame(nowMs);
+    if (!page->firstFrameShown)
+    {
+        page->firstFrameShown = true;
+        ks_page_first_frame();
+    }
+    return EM_TRUE;
+}
+
+}  // namespace
+
+// What window.kickstand reads (see page_facts.h); valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kickstand_facts()
+{
+    static std::string facts;
+    facts = page != nullptr && page->session
+                ? app::PageFacts(page->session->engine, page->canvas->Paused(),
+                                 page->canvas->DrawableSize())
+                : std::string("null");
+    return facts.c_str();
+}
+
+int main(int argc, char** argv)
+{
+    static Page thePage;
+    page = &thePage;
+    std::string error;
+    if (!app::ParseCommandLine(argc, argv, page->options, error))
+    {
+        ks_page_status(("This link's settings are wrong: " + error).c_str());
+        std::fprintf(stderr, "kickstand: %s\n", error.c_str());
+        return 2;
+    }
+    // Level reports go to the console: the file the report SDK appends to
+    // is the console's stream.
+    std::error_code ignored;
+    std::filesystem::create_directories(DATA_DIRECTORY, ignored);
+    std::filesystem::create_symlink("/dev/stdout", DATA_DIRECTORY / ks::ReportAnalytics::FILE_NAME,
+                                    ignored);
+    ks::RestoreFromBrowserStorage(DATA_DIRECTORY / ks::PreferenceStore::FILE_NAME);
+    page->store = std::make_unique<ks::PreferenceStore>(DATA_DIRECTORY, ks::WriteToBrowserStorage);
+    ks::PreferenceStore::SetCurrent(page->store.get());
+    app::PrepareRun(page->options, DATA_DIRECTORY);
+
+    // The session (and the input the canvas feeds) first: the renderer it
+    // draws through is set once the canvas has its context.
+    page->session = std::make_unique<app::Session>(page->options, page->backend, -1);
+    page->canvas = ks::WebCanvas::Create("#canvas", page->session->input, error);
+    if (!page->canvas)
+    {
+        ks_page_status(("Kickstand needs WebGL 2, and " + error + ".").c_str());
+        std::fprintf(stderr, "kickstand: %s\n", error.c_str());
+        return 1;
+    }
+    ks::Screen::SetSize(page->canvas->Fit());
+    if (!BuildRenderer())
+    {
+        ks_page_status("The renderer could not be built; the console says why.");
+        return 1;
+    }
+    emscripten_request_animation_frame_loop(Frame, nullptr);
+    return 0;
+}

@@ -1,0 +1,95 @@
+#include "app/web/page_facts.h"
+
+#include <glm/geometric.hpp>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "actors/thief_player.h"
+#include "game/game_root.h"
+#include "game/player_data.h"
+#include "runner/runner_root.h"
+#include "thief/bicycle.h"
+#include "thief/thief_stage_root.h"
+
+namespace app
+{
+
+namespace
+{
+
+const char* StateName(GameRoot::States state)
+{
+    switch (state)
+    {
+        case GameRoot::States::Init:
+            return "Init";
+        case GameRoot::States::Thief:
+            return "Thief";
+        case GameRoot::States::Runner:
+            return "Runner";
+        case GameRoot::States::Win:
+            return "Win";
+        case GameRoot::States::Fail:
+            return "Fail";
+        case GameRoot::States::Restart:
+            return "Restart";
+        default:
+            return "Default";
+    }
+}
+
+nlohmann::json Position(const ks::Component* component)
+{
+    if (component == nullptr)
+    {
+        return nullptr;
+    }
+    const glm::vec3 at = component->GetTransform().Position();
+    return nlohmann::json::array({at.x, at.y, at.z});
+}
+
+}  // namespace
+
+std::string PageFacts(const ks::Engine& engine, bool paused, glm::ivec2 canvas)
+{
+    const GameRoot* root = ks::FindFirstOfType<GameRoot>();
+    auto* stage = ks::FindFirstOfType<Thief::ThiefStageRoot>();
+    const auto* runner = ks::FindFirstOfType<Runner::RunnerRoot>();
+    const ThiefPlayer* thief = stage != nullptr ? stage->Player() : nullptr;
+    const PlayerData& data = PlayerData::Instance();
+
+    const Thief::Bicycle* bicycle = runner != nullptr ? runner->Bicycle() : nullptr;
+    if (bicycle == nullptr && stage != nullptr && thief != nullptr)
+    {
+        float nearest = std::numeric_limits<float>::infinity();
+        const glm::vec3 at = thief->GetTransform().Position();
+        for (const Thief::Bicycle* candidate : stage->Bicycles())
+        {
+            const float distance = glm::distance(candidate->GetTransform().Position(), at);
+            if (candidate->Level() <= data.CurrentCharacterLevel() && distance < nearest)
+            {
+                nearest = distance;
+                bicycle = candidate;
+            }
+        }
+    }
+
+    const ks::TimeState& time = engine.GetTime();
+    nlohmann::json facts = {
+        {"state", root != nullptr ? StateName(root->CurrentState()) : "Default"},
+        {"frame", time.frameCount},
+        {"gameTime", time.gameTime},
+        {"paused", paused},
+        {"canvas", {canvas.x, canvas.y}},
+        {"progress",
+         {{"level", data.CurrentLevel()},
+          {"coins", data.Coins()},
+          {"characterLevel", data.CurrentCharacterLevel()},
+          {"exp", data.CurrentExp()}}},
+        {"thief", Position(thief)},
+        {"bicycle", Position(bicycle)},
+    };
+    return facts.dump();
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+// The facts window.kickstand shows a test or a developer looking at a phone
+// through its browser's developer tools: read-only, one JSON object.
+//
+//     {"state":"Thief","frame":812,"gameTime":13.5,"paused":false,
+//      "canvas":[1170,2532],
+//      "progress":{"level":1,"coins":0,"characterLevel":1,"exp":0},
+//      "thief":[0.5,0,-3.2],"bicycle":[4,0,12]}
+//
+// "state" is the game root's state ("Default" before the game is up);
+// "thief" is null outside the thief stage; "bicycle" is the one ridden in
+// the runner stage, else the nearest one the thief may steal, else null.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <string>
+
+#include "platform/engine/engine.h"
+
+namespace app
+{
+
+std::string PageFacts(const ks::Engine& engine, bool paused, glm::ivec2 canvas);
+
+}  // namespace app
