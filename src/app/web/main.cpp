@@ -19,6 +19,7 @@
 #include "app/session/session.h"
 #include "app/web/page_facts.h"
 #include "platform/analytics.h"
+#include "platform/audio.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/web/browser_storage.h"
 #include "platform/backends/web/web_canvas.h"
@@ -66,6 +67,8 @@ struct Page
     std::unique_ptr<ks::WebCanvas> canvas;
     std::unique_ptr<ks::gl::GlRenderer> gl;
     GatedBackend backend;
+    // Sound in the browser is still to come: the mixer plays into nothing.
+    ks::NullAudioBackend sound;
     std::unique_ptr<app::Session> session;
     double lastFrameMs = -1.0;
     bool firstFrameShown = false;
@@ -203,7 +206,7 @@ int main(int argc, char** argv)
 
     // The session (and the input the canvas feeds) first: the renderer it
     // draws through is set once the canvas has its context.
-    page->session = std::make_unique<app::Session>(page->options, page->backend, -1);
+    page->session = std::make_unique<app::Session>(page->options, page->backend, page->sound, -1);
     page->canvas = ks::WebCanvas::Create("#canvas", page->session->input, error);
     if (!page->canvas)
     {

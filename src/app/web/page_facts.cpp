@@ -1,5 +1,6 @@
 #include "app/web/page_facts.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include "actors/thief_player.h"
 #include "game/game_root.h"
 #include "game/player_data.h"
+#include "platform/rendering/camera.h"
 #include "runner/runner_root.h"
 #include "thief/bicycle.h"
 #include "thief/thief_stage_root.h"
@@ -48,6 +50,19 @@ nlohmann::json Position(const ks::Component* component)
     return nlohmann::json::array({at.x, at.y, at.z});
 }
 
+// The main camera's background in 0..255, as the canvas shows it.
+nlohmann::json ClearColor()
+{
+    const ks::Camera* camera = ks::Camera::Main();
+    if (camera == nullptr)
+    {
+        return nullptr;
+    }
+    const auto& c = camera->backgroundColor;
+    return nlohmann::json::array(
+        {std::lround(c.r * 255.0f), std::lround(c.g * 255.0f), std::lround(c.b * 255.0f)});
+}
+
 }  // namespace
 
 std::string PageFacts(const ks::Engine& engine, bool paused, glm::ivec2 canvas)
@@ -81,6 +96,7 @@ std::string PageFacts(const ks::Engine& engine, bool paused, glm::ivec2 canvas)
         {"gameTime", time.gameTime},
         {"paused", paused},
         {"canvas", {canvas.x, canvas.y}},
+        {"clearColor", ClearColor()},
         {"progress",
          {{"level", data.CurrentLevel()},
           {"coins", data.Coins()},

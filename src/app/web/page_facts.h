@@ -2,10 +2,11 @@
 // through its browser's developer tools: read-only, one JSON object.
 //
 //     {"state":"Thief","frame":812,"gameTime":13.5,"paused":false,
-//      "canvas":[1170,2532],
+//      "canvas":[1170,2532],"clearColor":[48,77,120],
 //      "progress":{"level":1,"coins":0,"characterLevel":1,"exp":0},
 //      "thief":[0.5,0,-3.2],"bicycle":[4,0,12]}
 //
+// "clearColor" is the main camera's background (0..255), null without one;
 // "state" is the game root's state ("Default" before the game is up);
 // "thief" is null outside the thief stage; "bicycle" is the one ridden in
 // the runner stage, else the nearest one the thief may steal, else null.

@@ -1,0 +1,150 @@
+// What the browser tests share: the built site served on a free local port,
+// headless Chromium with software WebGL 2, and reading the game's facts and
+// pixels. The site must be built first (tools/web-build; ./test does it).
+import { existsSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+import { serve } from "../../tools/web-serve.mjs";
+
+const ROOT = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
+export const DIST = process.env.KICKSTAND_WEB_DIST || join(ROOT, "build", "web", "dist");
+
+// A phone: 390x844 CSS pixels at three device pixels each, touch only.
+export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// The same shape at one device pixel, where the pixel count does not matter.
+export const SMALL = { width: 390, height: 844, deviceScaleFactor: 1 };
+
+function browserPath() {
+  const candidates = [process.env.KICKSTAND_BROWSER, "/usr/bin/chromium-headless-shell",
+    "/usr/bin/chromium"].filter(Boolean);
+  const found = candidates.find((path) => existsSync(path));
+  if (!found) {
+    throw new Error("no headless Chromium: tools/install-deps installs chromium-headless-shell");
+  }
+  return found;
+}
+
+// The site on 127.0.0.1 at a free port; close() stops it, open connections too.
+export async function startSite() {
+  if (!existsSync(join(DIST, "kickstand.wasm"))) {
+    throw new Error(`${DIST} holds no build: run tools/web-build first`);
+  }
+  const server = await serve(DIST, { port: 0 });
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((resolve) => {
+      server.close(() => resolve());
+      server.closeAllConnections();
+    }),
+  };
+}
+
+export async function launchBrowser({ touch = false } = {}) {
+  const args = ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    "--ignore-gpu-blocklist", "--disable-background-timer-throttling",
+    "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows"];
+  if (touch) {
+    args.push("--touch-events=enabled");
+  }
+  return puppeteer.launch({ executablePath: browserPath(), headless: true, args });
+}
+
+// Opens url in a new page of browser and waits for the game's first frame.
+// problems collects console errors and uncaught exceptions as they come.
+export async function openGame(browser, url, viewport = SMALL) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on("console", (message) => {
+    if (message.type() === "error") {
+      problems.push(`console error: ${message.text()}`);
+    }
+  });
+  page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+  await page.setViewport(viewport);
+  await page.goto(url);
+  await page.waitForFunction(() => window.kickstandFirstFrameMs !== undefined, { timeout: 30000 });
+  return { page, problems };
+}
+
+export function facts(page) {
+  return page.evaluate(() => window.kickstand.facts());
+}
+
+// Waits until test(facts) holds; the last facts seen are in the error.
+export async function waitForFacts(page, test, { timeout = 30000, what = "the game" } = {}) {
+  const end = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < end) {
+    last = await facts(page);
+    if (last && test(last)) {
+      return last;
+    }
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last facts: ${JSON.stringify(last)}`);
+}
+
+export function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+// Makes the page hidden (or visible again) as a switch to another tab does:
+// the document says so and the page hears a visibilitychange.
+export function setHidden(page, hidden) {
+  return page.evaluate((isHidden) => {
+    Object.defineProperty(document, "hidden", { value: isHidden, configurable: true });
+    Object.defineProperty(document, "visibilityState",
+      { value: isHidden ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
+// The page as shown, sampled on a grid of columns x rows points: a
+// screenshot decoded by the page's own image decoder. at(x, y) takes
+// fractions of the width and height from the top-left and gives [r, g, b].
+export async function readPixels(page, columns = 78, rows = 168) {
+  const png = await page.screenshot({ encoding: "base64" });
+  const samples = await page.evaluate(async (data, across, down) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const out = [];
+    for (let row = 0; row < down; ++row) {
+      for (let column = 0; column < across; ++column) {
+        const x = Math.floor((column + 0.5) / across * image.width);
+        const y = Math.floor((row + 0.5) / down * image.height);
+        const at = (y * image.width + x) * 4;
+        out.push([pixels[at], pixels[at + 1], pixels[at + 2]]);
+      }
+    }
+    return out;
+  }, png, columns, rows);
+  return {
+    at(x, y) {
+      const column = Math.min(columns - 1, Math.floor(x * columns));
+      const row = Math.min(rows - 1, Math.floor(y * rows));
+      return samples[row * columns + column];
+    },
+    // The samples inside a rectangle of fractions [left, top, right, bottom].
+    within([left, top, right, bottom]) {
+      const inside = [];
+      for (let row = 0; row < rows; ++row) {
+        for (let column = 0; column < columns; ++column) {
+          const x = (column + 0.5) / columns;
+          const y = (row + 0.5) / rows;
+          if (x >= left && x < right && y >= top && y < bottom) {
+            inside.push(samples[row * columns + column]);
+          }
+        }
+      }
+      return inside;
+    },
+  };
+}
