@@ -176,16 +176,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kickstand_facts()
 {
     static std::string facts;
     facts = page != nullptr && page->session
-                ? app::PageFacts(page->session->engine, page->canvas->Paused(),
-                                 page->canvas->DrawableSize())
+                ? app::PageFacts(page->session->engine, page->session->bot.get(),
+                                 page->canvas->Paused(), page->canvas->DrawableSize())
                 : std::string("null");
     return facts.c_str();
 }
 
 int main(int argc, char** argv)
 {
-    static Page thePage;
-    page = &thePage;
+    // The page's game lives as long as the page: never destroyed.
+    page = new Page;
     std::string error;
     if (!app::ParseCommandLine(argc, argv, page->options, error))
     {
@@ -221,5 +221,7 @@ int main(int argc, char** argv)
         return 1;
     }
     emscripten_request_animation_frame_loop(Frame, nullptr);
+    // main ends here but the runtime stays: the frames go on.
+    emscripten_exit_with_live_runtime();
     return 0;
 }

@@ -65,7 +65,7 @@ nlohmann::json ClearColor()
 
 }  // namespace
 
-std::string PageFacts(const ks::Engine& engine, bool paused, glm::ivec2 canvas)
+std::string PageFacts(const ks::Engine& engine, const GameBot* bot, bool paused, glm::ivec2 canvas)
 {
     const GameRoot* root = ks::FindFirstOfType<GameRoot>();
     auto* stage = ks::FindFirstOfType<Thief::ThiefStageRoot>();
@@ -104,7 +104,15 @@ std::string PageFacts(const ks::Engine& engine, bool paused, glm::ivec2 canvas)
           {"exp", data.CurrentExp()}}},
         {"thief", Position(thief)},
         {"bicycle", Position(bicycle)},
+        {"bot", nullptr},
     };
+    if (bot != nullptr)
+    {
+        const GameBot::Decision decision = bot->LastDecision();
+        facts["bot"] = {{"fingerDown", decision.fingerDown},
+                        {"finger", {decision.finger.x, decision.finger.y}},
+                        {"pathCells", decision.pathCells}};
+    }
     return facts.dump();
 }
 

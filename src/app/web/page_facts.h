@@ -4,22 +4,26 @@
 //     {"state":"Thief","frame":812,"gameTime":13.5,"paused":false,
 //      "canvas":[1170,2532],"clearColor":[48,77,120],
 //      "progress":{"level":1,"coins":0,"characterLevel":1,"exp":0},
-//      "thief":[0.5,0,-3.2],"bicycle":[4,0,12]}
+//      "thief":[0.5,0,-3.2],"bicycle":[4,0,12],
+//      "bot":{"fingerDown":true,"finger":[195,300],"pathCells":14}}
 //
 // "clearColor" is the main camera's background (0..255), null without one;
 // "state" is the game root's state ("Default" before the game is up);
 // "thief" is null outside the thief stage; "bicycle" is the one ridden in
-// the runner stage, else the nearest one the thief may steal, else null.
+// the runner stage, else the nearest one the thief may steal, else null;
+// "bot" is null unless the page was opened with ?autoplay=1.
 #pragma once
 
 #include <glm/vec2.hpp>
 #include <string>
 
+#include "app/bot/game_bot.h"
 #include "platform/engine/engine.h"
 
 namespace app
 {
 
-std::string PageFacts(const ks::Engine& engine, bool paused, glm::ivec2 canvas);
+// bot: the autoplay bot, if it plays; its last decision is shown as "bot".
+std::string PageFacts(const ks::Engine& engine, const GameBot* bot, bool paused, glm::ivec2 canvas);
 
 }  // namespace app

@@ -9,7 +9,8 @@
 //   into std.
 // - std::to_chars for float and double (shortest form and scientific): made
 //   from printf, choosing the same digits and the same form, byte for byte.
-// - std::ranges::find_if and std::ranges::stable_sort, with projections.
+// - The std::ranges algorithms the game uses (find_if, any_of, all_of,
+//   none_of, min_element, max_element, sort, stable_sort), with projections.
 #pragma once
 
 #include <algorithm>
@@ -187,6 +188,8 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
 namespace ranges
 {
 
+// The range forms (a range, then the function, then a projection) of the
+// algorithms the game calls; libc++ 13 has none of std::ranges' algorithms.
 struct CompatFindIf
 {
     template <typename Range, typename Predicate, typename Projection = std::identity>
@@ -205,16 +208,81 @@ struct CompatFindIf
 };
 inline constexpr CompatFindIf find_if{};
 
+struct CompatAnyOf
+{
+    template <typename Range, typename Predicate, typename Projection = std::identity>
+    bool operator()(Range&& range, Predicate predicate, Projection projection = {}) const
+    {
+        return find_if(range, predicate, projection) != std::end(range);
+    }
+};
+inline constexpr CompatAnyOf any_of{};
+
+struct CompatAllOf
+{
+    template <typename Range, typename Predicate, typename Projection = std::identity>
+    bool operator()(Range&& range, Predicate predicate, Projection projection = {}) const
+    {
+        return find_if(range, std::not_fn(predicate), projection) == std::end(range);
+    }
+};
+inline constexpr CompatAllOf all_of{};
+
+struct CompatNoneOf
+{
+    template <typename Range, typename Predicate, typename Projection = std::identity>
+    bool operator()(Range&& range, Predicate predicate, Projection projection = {}) const
+    {
+        return find_if(range, predicate, projection) == std::end(range);
+    }
+};
+inline constexpr CompatNoneOf none_of{};
+
+// A comparison of two elements through a projection.
+template <typename Compare, typename Projection>
+auto Projected(Compare& compare, Projection& projection)
+{
+    return [&](const auto& a, const auto& b)
+    { return std::invoke(compare, std::invoke(projection, a), std::invoke(projection, b)); };
+}
+
+struct CompatMinElement
+{
+    template <typename Range, typename Compare = std::less<>, typename Projection = std::identity>
+    auto operator()(Range&& range, Compare compare = {}, Projection projection = {}) const
+    {
+        return std::min_element(std::begin(range), std::end(range), Projected(compare, projection));
+    }
+};
+inline constexpr CompatMinElement min_element{};
+
+struct CompatMaxElement
+{
+    template <typename Range, typename Compare = std::less<>, typename Projection = std::identity>
+    auto operator()(Range&& range, Compare compare = {}, Projection projection = {}) const
+    {
+        return std::max_element(std::begin(range), std::end(range), Projected(compare, projection));
+    }
+};
+inline constexpr CompatMaxElement max_element{};
+
+struct CompatSort
+{
+    template <typename Range, typename Compare = std::less<>, typename Projection = std::identity>
+    auto operator()(Range&& range, Compare compare = {}, Projection projection = {}) const
+    {
+        std::sort(std::begin(range), std::end(range), Projected(compare, projection));
+        return std::end(range);
+    }
+};
+inline constexpr CompatSort sort{};
+
 struct CompatStableSort
 {
     template <typename Range, typename Compare = std::less<>, typename Projection = std::identity>
     auto operator()(Range&& range, Compare compare = {}, Projection projection = {}) const
     {
-        std::stable_sort(std::begin(range), std::end(range),
-                         [&](const auto& a, const auto& b) {
-                             return std::invoke(compare, std::invoke(projection, a),
-                                                std::invoke(projection, b));
-                         });
+        std::stable_sort(std::begin(range), std::end(range), Projected(compare, projection));
         return std::end(range);
     }
 };

@@ -55,14 +55,16 @@ std::optional<Json> ReadJsonFile(const std::filesystem::path& path, std::string_
         error = std::string(shownAs) + ": cannot be read";
         return std::nullopt;
     }
-    if (const std::string tooDeep = JsonDepthFault(text.view()); !tooDeep.empty())
+    // str(), not view(): the browser build's standard library has no view().
+    const std::string contents = text.str();
+    if (const std::string tooDeep = JsonDepthFault(contents); !tooDeep.empty())
     {
         error = std::string(shownAs) + ": does not parse: " + tooDeep;
         return std::nullopt;
     }
     try
     {
-        return Json::parse(text.view());
+        return Json::parse(contents);
     }
     catch (const Json::exception& parseError)
     {
