@@ -94,18 +94,19 @@ float Lit(float ndl)
     }
     // Surfaces at a grazing angle to the light need more bias to stay free of acne.
     float bias = u_shadowTexel * (0.5 + 1.5 * (1.0 - ndl));
-    // Sixteen filtered taps 1.5 texels apart: a penumbra about five texels
-    // wide, soft like daylight under a hazy sky, without banding.
+    // Nine filtered taps 1.5 texels apart: a penumbra about four texels
+    // wide, soft like daylight under a hazy sky, for the cost of a plain
+    // 3 x 3 filter.
     float sum = 0.0;
-    for (int y = 0; y < 4; ++y)
+    for (int y = -1; y <= 1; ++y)
     {
-        for (int x = 0; x < 4; ++x)
+        for (int x = -1; x <= 1; ++x)
         {
-            vec2 offset = (vec2(x, y) - 1.5) * 1.5 * u_shadowTexel;
+            vec2 offset = vec2(x, y) * 1.5 * u_shadowTexel;
             sum += texture(u_shadowMap, vec3(p.xy + offset, p.z - bias));
         }
     }
-    return sum / 16.0;
+    return sum / 9.0;
 }
 // An ordered 4 x 4 threshold, so that a see-through surface keeps a fixed
 // share of its pixels in a fixed pattern: no flicker from frame to frame.
