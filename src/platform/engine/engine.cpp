@@ -337,7 +337,6 @@ void Engine::Destroy(SceneObject& object)
     }
     object.destroyRequested = true;
     object.SetDoomedRecursive(true);
-    NoteStructureChange();
     pendingObjectDestroys.push_back(Ref<SceneObject>(object));
     // Routines stop at once: a routine must not act for something that is
     // on its way out.
@@ -359,7 +358,7 @@ void Engine::Destroy(Component& component)
         return;
     }
     component.destroyRequested = true;
-    NoteStructureChange();
+    NoteComponentChange(component);
     pendingComponentDestroys.push_back(Ref<Component>(component));
     component.StopAllRoutines();
 }
@@ -382,7 +381,7 @@ void Engine::DestroyComponentNow(Component& component)
     }
     SceneObject& object = component.GetObject();
     component.destroyed = true;
-    NoteStructureChange();
+    NoteComponentChange(component);
     if (component.inEffect)
     {
         component.inEffect = false;
@@ -402,7 +401,6 @@ void Engine::DestroyComponentNow(Component& component)
         std::unique_ptr<Component> gone = std::move(*at);
         list.erase(at);
     }
-    NoteStructureChange();
 }
 
 void Engine::DestroyObjectNow(SceneObject& root)
@@ -420,7 +418,7 @@ void Engine::DestroyObjectNow(SceneObject& root)
         object->SetDoomed(true);
         object->activeInHierarchy = false;
     }
-    NoteStructureChange();
+    NoteHierarchyChange(root);
     // Every OnDisable before any OnDestroy: a disable hook may still talk to
     // a sibling.
     for (SceneObject* object : objects)
@@ -457,7 +455,6 @@ void Engine::DestroyObjectNow(SceneObject& root)
         std::unique_ptr<SceneObject> gone = std::move(*at);
         siblings.erase(at);
     }
-    NoteStructureChange();
 }
 
 void Engine::DestroyAllIn(Scene& scene)
@@ -473,6 +470,54 @@ void Engine::DestroyAllIn(Scene& scene)
     scene.roots.clear();
     scene.loaded = false;
     NoteStructureChange();
+}
+
+void Engine::NoteComponentChange(Component& component)
+{
+    ++runVersion;
+    for (const auto& list : foundLists)
+    {
+        if (list && list->matches(component))
+        {
+            list->Invalidate();
+        }
+    }
+}
+
+void Engine::NoteHierarchyChange(const SceneObject& root)
+{
+    ++runVersion;
+    if (foundLists.empty())
+    {
+        return;
+    }
+    root.WalkHierarchy(
+        [&](const SceneObject& object)
+        {
+            for (const auto& component : object.components)
+            {
+                for (const auto& list : foundLists)
+                {
+                    if (list && list->matches(*component))
+                    {
+                        list->Invalidate();
+                    }
+                }
+            }
+            return SceneObject::Walk::Into;
+        });
+}
+
+void Engine::NoteStructureChange()
+{
+    ++runVersion;
+    for (const auto& list : foundLists)
+    {
+        if (list)
+        {
+            list->Invalidate();
+        }
+    }
 }
 
 std::size_t Engine::NextFoundListIndex()

@@ -148,12 +148,23 @@ private:
     // and the structure version it was made at.
     struct FoundListBase
     {
+        explicit FoundListBase(bool (*test)(Component&)) : matches(test) {}
         virtual ~FoundListBase() = default;
-        std::uint64_t version[2] = {0, 0};
+        void Invalidate()
+        {
+            valid[0] = valid[1] = false;
+            searchedFirstOnly[0] = searchedFirstOnly[1] = false;
+        }
+        bool (*matches)(Component&);  // whether a component is of the list's type
+        bool valid[2] = {false, false};
+        // A first-only search was made since the list went stale: asked
+        // again with nothing changed, the list is made.
+        bool searchedFirstOnly[2] = {false, false};
     };
     template <class T>
     struct FoundList : FoundListBase
     {
+        FoundList() : FoundListBase(&component_types::IsA<std::remove_cv_t<T>>) {}
         std::vector<T*> items[2];
     };
     // The components an Update or LateUpdate walk calls, at a run version.
@@ -163,14 +174,14 @@ private:
         std::vector<Component*> items;
     };
 
-    // Something a search can see changed: an object or component came or
-    // went, moved, changed activity or was marked for destruction, or a
-    // scene was loaded or unloaded.
-    void NoteStructureChange()
-    {
-        ++structureVersion;
-        ++runVersion;
-    }
+    // Something a search can see changed. For one component (it came, goes,
+    // or was marked for destruction), only the lists of its types are made
+    // again; for an object's hierarchy (it moved, changed activity or was
+    // marked), those of every component in it; for the scenes (one was
+    // loaded or unloaded), all.
+    void NoteComponentChange(Component& component);
+    void NoteHierarchyChange(const SceneObject& root);
+    void NoteStructureChange();
     // Something only the Update walks see changed: a component was enabled,
     // disabled or started, or showed it has no Update of its own.
     void NoteRunChange() { ++runVersion; }
@@ -211,7 +222,6 @@ private:
     std::vector<Ref<Component>> pendingStarts;
     std::vector<Ref<Component>> pendingComponentDestroys;
     std::vector<Ref<SceneObject>> pendingObjectDestroys;
-    std::uint64_t structureVersion = 1;
     std::uint64_t runVersion = 1;
     mutable std::vector<std::unique_ptr<FoundListBase>> foundLists;
     RunList updateList;
@@ -296,7 +306,7 @@ const std::vector<T*>& Engine::AllOfType(bool includeInactive) const
     FoundList<T>& list = FoundListOf<T>();
     const std::size_t which = includeInactive ? 1 : 0;
     std::vector<T*>& found = list.items[which];
-    if (list.version[which] == structureVersion)
+    if (list.valid[which])
     {
         return found;
     }
@@ -311,13 +321,35 @@ const std::vector<T*>& Engine::AllOfType(bool includeInactive) const
             object.AppendComponents(found);
             return SceneObject::Walk::Into;
         });
-    list.version[which] = structureVersion;
+    list.valid[which] = true;
     return found;
 }
 
 template <class T>
 T* Engine::FindFirstOfType(bool includeInactive) const
 {
+    FoundList<T>& list = FoundListOf<T>();
+    const std::size_t which = includeInactive ? 1 : 0;
+    if (!list.valid[which] && !list.searchedFirstOnly[which])
+    {
+        // The scenes changed since the list was made, maybe between every
+        // two searches (a scene being built, each Awake searching): the walk
+        // stops at the first one found, and the list waits until a second
+        // search finds nothing changed.
+        list.searchedFirstOnly[which] = true;
+        T* found = nullptr;
+        WalkLoadedObjects(
+            [&](const SceneObject& object)
+            {
+                if (object.IsBeingDestroyed() || (!includeInactive && !object.ActiveInHierarchy()))
+                {
+                    return SceneObject::Walk::Over;
+                }
+                found = object.GetComponent<T>();
+                return found == nullptr ? SceneObject::Walk::Into : SceneObject::Walk::Stop;
+            });
+        return found;
+    }
     const std::vector<T*>& found = AllOfType<T>(includeInactive);
     return found.empty() ? nullptr : found.front();
 }

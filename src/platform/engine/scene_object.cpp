@@ -37,7 +37,6 @@ SceneObject& SceneObject::Create(const ObjectDesc& desc)
         scene->roots.push_back(std::move(made));
     }
     object.activeInHierarchy = object.ComputeActiveInHierarchy();
-    engine->NoteStructureChange();
     return object;
 }
 
@@ -92,7 +91,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component)
     added.typeNumber = component_types::NumberOf(typeid(added));
     added.ownerDoomed = doomed;
     components.push_back(std::move(component));
-    engine->NoteStructureChange();
+    engine->NoteComponentChange(added);
     RefreshComponent(added);
     return added;
 }
@@ -146,7 +145,7 @@ void SceneObject::RefreshHierarchy()
     }
     if (changed)
     {
-        engine->NoteStructureChange();
+        engine->NoteHierarchyChange(*this);
     }
     for (SceneObject* object : objects)
     {
@@ -227,8 +226,8 @@ void SceneObject::SetDoomed(bool value)
     for (const auto& component : components)
     {
         component->ownerDoomed = value;
+        engine->NoteComponentChange(*component);
     }
-    engine->NoteStructureChange();
 }
 
 std::vector<std::unique_ptr<SceneObject>>& SceneObject::SiblingList()
