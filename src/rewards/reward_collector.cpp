@@ -45,6 +45,16 @@ ks::Task<> RewardCollector::Fly(std::shared_ptr<RewardBase> reward, glm::vec3 wo
     ExecuteUpdate().Forget();
 }
 
+void RewardCollector::Receive(std::shared_ptr<RewardBase> reward)
+{
+    if (reward == nullptr)
+    {
+        return;
+    }
+    receivedQueue.push_back(std::move(reward));
+    ExecuteUpdate().Forget();
+}
+
 RewardItem* RewardCollector::CreateRewardItem(glm::vec3 worldPosition)
 {
     if (!itemsPool)

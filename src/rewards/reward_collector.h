@@ -37,6 +37,9 @@ public:
 
     // Starts the reward's flight from worldPosition and returns at once.
     void GetRewardFrom(std::shared_ptr<RewardBase> reward, glm::vec3 worldPosition);
+    // Scores a reward at once, with no flight: a result screen replaying
+    // what a level earned.
+    void Receive(std::shared_ptr<RewardBase> reward);
 
 protected:
     // Scores arrived rewards; must take rewards off receivedQueue (the

@@ -1,5 +1,9 @@
 // WinScreen: the result screen of a won level, showing the coins and the
 // experience collected in it. It sits inactive in the scene until Show.
+// With an experience bar set, Show also replays the level's experience on
+// it: the bar goes back to where the level began and fills by what was
+// earned (levelling up on the way), so the screen shows the gain rather than
+// the bare start of a new level.
 //
 //     winScreen->Show({.Coins = coinsThisLevel, .Exp = expThisLevel});
 #pragma once
@@ -8,6 +12,11 @@
 #include "platform/engine/field.h"
 #include "platform/engine/ref.h"
 #include "platform/interface/text.h"
+
+namespace RewardSystem
+{
+class ExpRewardCollector;
+}
 
 namespace UI
 {
@@ -23,6 +32,7 @@ public:
 
     ks::Ref<ks::Text> xpCount;
     ks::Ref<ks::Text> goldCount;
+    ks::Ref<RewardSystem::ExpRewardCollector> expBar;  // optional
 
     // Fills both labels, then activates the screen's object.
     void Show(const Content& content);
