@@ -11,6 +11,11 @@
 #   header (platform/compat/libcxx13.h) is included ahead of every file, and a
 #   <coroutine> that leads to it stands in for the missing one.
 # - The browser build runs without threads, so Threads::Threads is empty.
+# - The code is compiled at -O1 (the web preset): clang 14 at -O2 and -O3
+#   miscompiles the game's coroutines here (with the JS-based exceptions this
+#   compiler's libraries need), and a routine started in a state's entry
+#   then stops the page with "function signature mismatch". The link still
+#   optimises the whole module at -O3 (binaryen).
 
 set(KS_WEB_INCLUDE "${CMAKE_BINARY_DIR}/web-include")
 file(MAKE_DIRECTORY "${KS_WEB_INCLUDE}")
