@@ -1,5 +1,7 @@
 #include "platform/debug_log.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -38,6 +40,16 @@ void WriteToConsole(LogChannel channel, std::string_view text)
 
 namespace Debug
 {
+namespace
+{
+std::atomic<std::uint64_t> errorLines{0};
+}
+
+std::uint64_t ErrorLinesWritten()
+{
+    return errorLines;
+}
+
 void Log(std::string_view text)
 {
     Write(LogChannel::Log, text);
@@ -53,6 +65,10 @@ void LogError(std::string_view text)
 
 void Write(LogChannel channel, std::string_view text)
 {
+    if (channel == LogChannel::Error)
+    {
+        ++errorLines;
+    }
     if (activeCapture == nullptr)
     {
         WriteToConsole(channel, text);

@@ -10,6 +10,7 @@
 //     EXPECT_TRUE(capture.Contains("CURRENT STATE Game"));
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ void Log(std::string_view text);
 void LogWarning(std::string_view text);
 void LogError(std::string_view text);
 void Write(LogChannel channel, std::string_view text);
+// Error lines written so far in this process, captured or not; a run that
+// keeps a bug report watches it.
+std::uint64_t ErrorLinesWritten();
 }  // namespace Debug
 
 // Records every line written while it lives. Captures nest: the innermost one

@@ -19,6 +19,8 @@ const char* const USAGE =
     "  --screenshot FILE  render offscreen and write the last frame to FILE (PNG)\n"
     "  --level-sheet FILE draw both stages of every level onto one picture, FILE (PNG)\n"
     "  --record-audio FILE  write what the mixer plays to FILE (WAV) instead of a device\n"
+    "  --record FILE      write the run's input, frame by frame, to FILE\n"
+    "  --replay FILE      play a recorded run headless and check it plays as recorded\n"
     "  --validate         load every asset and report every fault\n"
     "  --survey           measure every level's difficulty and print the table\n"
     "  --dev              a development run\n"
@@ -97,7 +99,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
             }
         }
         else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--record-audio" ||
-                 arg == "--level-sheet")
+                 arg == "--level-sheet" || arg == "--record" || arg == "--replay")
         {
             const char* value = needValue();
             if (value == nullptr)
@@ -107,6 +109,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
             (arg == "--data-dir"       ? options.dataDir
              : arg == "--screenshot"   ? options.screenshot
              : arg == "--level-sheet" ? options.levelSheet
+             : arg == "--record"      ? options.record
+             : arg == "--replay"      ? options.replay
                                        : options.recordAudio) = value;
         }
         else if (arg == "--demo")
@@ -136,6 +140,15 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
         error =
             "--levels has the bot play the game headless: it needs --headless and --autoplay "
             "and no --demo";
+        return false;
+    }
+    if (!options.replay.empty() &&
+        (options.autoplay || !options.record.empty() || options.level >= 0 ||
+         options.levels >= 0 || options.frames >= 0 || !options.demo.empty() ||
+         !options.screenshot.empty()))
+    {
+        error = "--replay plays the recording's own input from its own start: it takes no "
+                "--autoplay, --record, --level, --levels, --frames, --demo or --screenshot";
         return false;
     }
     return true;

@@ -24,6 +24,8 @@ struct Options
     std::string levelSheet;  // non-empty: draw the level sheet to this file and exit
     std::string recordAudio;  // a WAV file: the mixer records to it instead of playing
     std::string demo;         // empty: the game; "rewards", "render" or "actors": that demo scene
+    std::string record;       // an input recording of the run is written to it
+    std::string replay;       // an input recording to play back headless and check
 };
 
 extern const char* const USAGE;

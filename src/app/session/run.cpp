@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/bot/game_bot.h"
@@ -17,6 +20,7 @@
 #include "app/demos/rewards_demo.h"
 #include "app/demos/test_scene.h"
 #include "app/session/audio_output.h"
+#include "app/session/input_recording.h"
 #include "app/session/level_sheet.h"
 #include "app/session/session.h"
 #include "game/game_data_check.h"
@@ -64,6 +68,44 @@ bool EndsForStartFault(const Session& session)
     return true;
 }
 
+// The run's input, for --record or (keepSeconds) a windowed run's bug report;
+// made before the first frame, after the session.
+std::unique_ptr<InputRecorder> MakeRecorder(const Options& options, Session& session,
+                                            std::optional<double> keepSeconds = std::nullopt)
+{
+    if (options.record.empty() && !keepSeconds)
+    {
+        return nullptr;
+    }
+    return std::make_unique<InputRecorder>(session.input, ks::PreferenceStore::Current(),
+                                           options.demo,
+                                           options.record.empty() ? keepSeconds : std::nullopt);
+}
+
+// The end of every frame, after its step: the store's hand-over, and the
+// frame for the recording.
+void EndFrame(ks::PreferenceStore& store, InputRecorder* recorder,
+              std::optional<float> deltaTime = std::nullopt)
+{
+    store.EndFrame();
+    if (recorder != nullptr)
+    {
+        recorder->EndFrame(deltaTime);
+    }
+}
+
+// Writes the --record file, if any; false once it said why it could not.
+bool SaveRecording(const Options& options, const InputRecorder* recorder)
+{
+    std::string error;
+    if (options.record.empty() || recorder->Save(options.record, error))
+    {
+        return true;
+    }
+    std::fprintf(stderr, "kickstand: %s\n", error.c_str());
+    return false;
+}
+
 // One attempt of a level may take this long in game seconds before the bot
 // is taken to be stuck; the longest level is played in well under two
 // minutes.
@@ -81,6 +123,7 @@ int PlayLevels(const Options& options, ks::PreferenceStore& store)
     ks::NullRenderBackend backend(ks::NullRenderBackend::Frames::NotBuilt);
     ks::NullAudioBackend sound;
     Session session(options, backend, sound, -1);
+    const std::unique_ptr<InputRecorder> recorder = MakeRecorder(options, session);
     LevelRecord record;
     std::size_t printed = 0;
     double idleSince = 0.0;
@@ -88,7 +131,7 @@ int PlayLevels(const Options& options, ks::PreferenceStore& store)
     while (printed < static_cast<std::size_t>(options.levels))
     {
         session.engine.Step();
-        store.EndFrame();
+        EndFrame(store, recorder.get());
         if (EndsForStartFault(session))
         {
             return 1;
@@ -130,9 +173,13 @@ int PlayLevels(const Options& options, ks::PreferenceStore& store)
     while (ks::Time::GameTime() < until)
     {
         session.engine.Step();
-        store.EndFrame();
+        EndFrame(store, recorder.get());
     }
     std::printf("%s\n", LevelRecord::Summary(won, options.levels).c_str());
+    if (!SaveRecording(options, recorder.get()))
+    {
+        return 1;
+    }
     return won == options.levels ? 0 : 1;
 }
 
@@ -152,16 +199,17 @@ int RunHeadless(const Options& options, ks::PreferenceStore& store)
     }
     const int frames = options.frames >= 0 ? options.frames : 1;
     Session session(options, backend, *sound, frames);
+    const std::unique_ptr<InputRecorder> recorder = MakeRecorder(options, session);
     for (int i = 0; i < frames && !ks::Application::TakeQuitRequest(); ++i)
     {
         session.engine.Step();
-        store.EndFrame();
+        EndFrame(store, recorder.get());
         if (EndsForStartFault(session))
         {
             return 1;
         }
     }
-    return 0;
+    return SaveRecording(options, recorder.get()) ? 0 : 1;
 }
 
 int RunRendered(const Options& options, ks::PreferenceStore& store)
@@ -189,7 +237,13 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
     ks::Screen::SetSize(window->DrawableSize());
     const int frames =
         options.frames >= 0 ? options.frames : (offscreen ? DEFAULT_SCREENSHOT_FRAMES : -1);
+    // A windowed run keeps its last minute of input, for a bug report when
+    // it writes an error line.
+    const std::uint64_t errorsBefore = ks::Debug::ErrorLinesWritten();
+    bool reported = offscreen || store.FilePath().empty();
     Session session(options, gl, *sound, frames);
+    const std::unique_ptr<InputRecorder> recorder = MakeRecorder(
+        options, session, offscreen ? std::nullopt : std::optional<double>(BUG_REPORT_SECONDS));
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; frames < 0 || frame < frames; ++frame)
     {
@@ -198,6 +252,7 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
             break;
         }
         ks::Screen::SetSize(window->DrawableSize());
+        std::optional<float> frameTime;
         if (offscreen)
         {
             session.engine.Step();
@@ -206,10 +261,26 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
         {
             // Play follows the real clock; the engine clamps long frames.
             const auto now = std::chrono::steady_clock::now();
-            session.engine.Step(std::chrono::duration<float>(now - last).count());
+            frameTime = std::chrono::duration<float>(now - last).count();
+            session.engine.Step(*frameTime);
             last = now;
         }
-        store.EndFrame();
+        EndFrame(store, recorder.get(), frameTime);
+        if (!reported && ks::Debug::ErrorLinesWritten() != errorsBefore)
+        {
+            reported = true;
+            const std::optional<std::filesystem::path> report =
+                SaveBugReport(*recorder, store.FilePath().parent_path(), error);
+            if (report)
+            {
+                std::fprintf(stderr, "kickstand: kept the last minute of input in %s\n",
+                             report->string().c_str());
+            }
+            else
+            {
+                std::fprintf(stderr, "kickstand: %s\n", error.c_str());
+            }
+        }
         if (EndsForStartFault(session))
         {
             return 1;
@@ -220,6 +291,10 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
             // The first opens the pause screen; the one after quits.
             ks::Application::Back();
         }
+    }
+    if (!SaveRecording(options, recorder.get()))
+    {
+        return 1;
     }
     if (!offscreen)
     {
@@ -234,6 +309,121 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
     std::printf("kickstand: wrote %s (%dx%d, %d draw calls)\n", options.screenshot.c_str(),
                 image->width, image->height, gl.LastStats().drawCalls);
     return 0;
+}
+
+// Plays an input recording headless, from its start progress in a store that
+// keeps nothing, and checks every frame's state hash and the final progress
+// against it.
+int Replay(const Options& options)
+{
+    const std::string& file = options.replay;
+    InputRecording recording;
+    std::string error;
+    if (!LoadRecording(file, recording, error))
+    {
+        std::fprintf(stderr, "kickstand: %s\n", error.c_str());
+        return 1;
+    }
+    if (recording.firstFrame != 1)
+    {
+        std::fprintf(stderr,
+                     "kickstand: %s: holds a run from its frame %llu on, not its start, so it "
+                     "cannot be replayed\n",
+                     file.c_str(), static_cast<unsigned long long>(recording.firstFrame));
+        return 1;
+    }
+    ks::PreferenceStore store;
+    for (const auto& [key, value] : recording.start)
+    {
+        if (const auto* number = std::get_if<std::int32_t>(&value))
+        {
+            store.WriteInt(key, *number);
+        }
+        else
+        {
+            store.WriteText(key, std::get<std::string>(value));
+        }
+    }
+    ks::PreferenceStore::SetCurrent(&store);
+    ks::Application::TakeQuitRequest();
+    ks::SetDevelopmentRun(false);
+    ks::Physics::SetDebugLines(false);
+    // Reports are made as in the recorded run, and kept nowhere.
+    ks::ReportAnalytics::SetDataDirectory({});
+    ks::ReportAnalytics::Initialize();
+    ks::NullRenderBackend backend(ks::NullRenderBackend::Frames::NotBuilt);
+    const std::unique_ptr<ks::AudioBackend> sound = OpenAudioOutput(options, false, error);
+    if (!sound)
+    {
+        std::fprintf(stderr, "kickstand: %s\n", error.c_str());
+        ks::PreferenceStore::SetCurrent(nullptr);
+        return 1;
+    }
+    const int frames = static_cast<int>(recording.frames.size());
+    Options played;
+    played.headless = true;
+    played.demo = recording.demo;
+    int code = 0;
+    {
+        Session session(played, backend, *sound, frames);
+        GameStateHash hash;
+        for (int i = 0; i < frames && code == 0; ++i)
+        {
+            const RecordedFrame& frame = recording.frames[static_cast<std::size_t>(i)];
+            if (ks::Application::TakeQuitRequest())
+            {
+                std::fprintf(stderr, "kickstand: %s: the game quit after %d of its %d frames\n",
+                             file.c_str(), i, frames);
+                code = 1;
+                break;
+            }
+            ks::Screen::SetSize(frame.screen);
+            for (const ks::InputSystem::Event& event : frame.events)
+            {
+                session.input.Queue(event);
+            }
+            frame.deltaTime ? session.engine.Step(*frame.deltaTime) : session.engine.Step();
+            store.EndFrame();
+            if (EndsForStartFault(session))
+            {
+                code = 1;
+                break;
+            }
+            hash.AddFrame(i + 1, SnapshotGame(store));
+            if (hash.Value() != frame.hash)
+            {
+                std::fprintf(stderr,
+                             "kickstand: %s: the replay parts from its recording at frame %d "
+                             "(state hash %016llx, recorded %016llx)\n",
+                             file.c_str(), i + 1, static_cast<unsigned long long>(hash.Value()),
+                             static_cast<unsigned long long>(frame.hash));
+                code = 1;
+            }
+            // As a windowed run does: the first opens the pause screen.
+            if (session.input.KeyPressedThisFrame(ks::Key::Escape))
+            {
+                ks::Application::Back();
+            }
+        }
+    }
+    if (code == 0)
+    {
+        const std::string difference = ProgressDifference(store.Values(), recording.final);
+        if (!difference.empty())
+        {
+            std::fprintf(stderr, "kickstand: %s: the final progress differs: %s\n", file.c_str(),
+                         difference.c_str());
+            code = 1;
+        }
+    }
+    if (code == 0)
+    {
+        std::printf("kickstand: replayed %s: %d frames, every state hash and the final progress "
+                    "as recorded\n",
+                    file.c_str(), frames);
+    }
+    ks::PreferenceStore::SetCurrent(nullptr);
+    return code;
 }
 
 }  // namespace
@@ -279,6 +469,10 @@ int Run(const Options& options)
     if (options.validate)
     {
         return Validate();
+    }
+    if (!options.replay.empty())
+    {
+        return Replay(options);
     }
     if (!options.levelSheet.empty())
     {

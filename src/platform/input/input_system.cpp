@@ -1,6 +1,7 @@
 #include "platform/input/input_system.h"
 
 #include <glm/geometric.hpp>
+#include <utility>
 
 namespace ks
 {
@@ -59,8 +60,17 @@ void InputSystem::GamepadStick(glm::vec2 value)
     queue.push_back({EventKind::Stick, length > 1.0f ? value / length : value, Key::W});
 }
 
+void InputSystem::ObserveSamples(std::function<void(const std::vector<Event>&)> observer)
+{
+    sampleObserver = std::move(observer);
+}
+
 void InputSystem::Sample()
 {
+    if (sampleObserver)
+    {
+        sampleObserver(queue);
+    }
     pressed = false;
     released = false;
     edges.clear();

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -67,6 +68,32 @@ public:
     // Lets go of everything held, as when the window loses focus.
     void ReleaseAll();
 
+    // One queued event, as the calls above queue it.
+    enum class EventKind
+    {
+        Down,
+        Up,
+        Move,
+        KeyDown,
+        KeyUp,
+        Stick,
+        ReleaseAll,
+    };
+    struct Event
+    {
+        EventKind kind = EventKind::Move;
+        glm::vec2 value{0.0f};  // a position, or the stick
+        Key key = Key::W;
+
+        bool operator==(const Event&) const = default;
+    };
+    // Queues an event exactly as given (a stick value is taken as it is): a
+    // recording's events, fed back.
+    void Queue(const Event& event) { queue.push_back(event); }
+    // Called by every Sample() with the events it is about to consume, in
+    // order: what a recording of the run keeps. Empty: none.
+    void ObserveSamples(std::function<void(const std::vector<Event>&)> observer);
+
     // The frame's input step.
     void Sample();
 
@@ -96,25 +123,9 @@ public:
     glm::vec2 GamepadDirection() const { return stick; }
 
 private:
-    enum class EventKind
-    {
-        Down,
-        Up,
-        Move,
-        KeyDown,
-        KeyUp,
-        Stick,
-        ReleaseAll,
-    };
-    struct Event
-    {
-        EventKind kind = EventKind::Move;
-        glm::vec2 value{0.0f};
-        Key key = Key::W;
-    };
-
     InputSystem* previous = nullptr;
     std::vector<Event> queue;
+    std::function<void(const std::vector<Event>&)> sampleObserver;
     bool pressed = false;
     bool released = false;
     bool held = false;

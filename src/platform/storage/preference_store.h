@@ -94,6 +94,9 @@ public:
     // waits until the writer has finished; then logs what it reported.
     void Flush();
 
+    // Every value by key, as the game reads them now.
+    const PreferenceValues& Values() const { return values; }
+
     // Empty for a memory-only store.
     const std::filesystem::path& FilePath() const { return filePath; }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <glm/geometric.hpp>
 #include <ostream>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "actors/policeman.h"
+#include "app/bot/game_state_hash.h"
 #include "actors/thief_player.h"
 #include "game/game_root.h"
 #include "game/level_builder.h"
@@ -328,31 +328,6 @@ std::ostream& operator<<(std::ostream& out, const Checkpoint& c)
                << c.hash << std::dec;
 }
 
-// FNV-1a over the bit patterns, so that any difference at all shows.
-class FrameHash
-{
-public:
-    void Add(std::uint32_t bits)
-    {
-        for (int shift = 0; shift < 32; shift += 8)
-        {
-            value = (value ^ ((bits >> shift) & 0xFFu)) * 1099511628211ull;
-        }
-    }
-    void Add(int v) { Add(static_cast<std::uint32_t>(v)); }
-    void Add(float v) { Add(std::bit_cast<std::uint32_t>(v)); }
-    void Add(glm::vec3 v)
-    {
-        Add(v.x);
-        Add(v.y);
-        Add(v.z);
-    }
-    std::uint64_t Value() const { return value; }
-
-private:
-    std::uint64_t value = 14695981039346656037ull;
-};
-
 struct Trace
 {
     std::vector<Checkpoint> checkpoints;
@@ -361,41 +336,21 @@ struct Trace
 };
 
 Checkpoint Observe(int frame, const app::GameBot& bot, const ks::PreferenceStore& store,
-                   FrameHash& hash)
+                   app::GameStateHash& hash)
 {
+    const app::GameSnapshot game = app::SnapshotGame(store);
     Checkpoint c;
     c.frame = frame;
-    const GameRoot* root = ks::FindFirstOfType<GameRoot>();
-    c.state = root != nullptr ? root->CurrentState() : States::Default;
-    if (auto* stage = ks::FindFirstOfType<Thief::ThiefStageRoot>();
-        stage != nullptr && stage->Player() != nullptr)
-    {
-        c.thief = stage->Player()->GetTransform().Position();
-    }
-    if (const auto* runner = ks::FindFirstOfType<Runner::RunnerRoot>();
-        runner != nullptr && runner->Bicycle() != nullptr)
-    {
-        c.bicycle = runner->Bicycle()->GetTransform().Position();
-    }
-    c.level = store.ReadInt("Level", 1);
-    c.coins = store.ReadInt("Coins", 0);
-    c.exp = store.ReadInt("Exp", 0);
-    c.characterLevel = store.ReadInt("CharacterLevel", 1);
+    c.state = game.state;
+    c.thief = game.thief;
+    c.bicycle = game.bicycle;
+    c.level = game.level;
+    c.coins = game.coins;
+    c.exp = game.exp;
+    c.characterLevel = game.characterLevel;
     c.decision = bot.LastDecision();
 
-    hash.Add(frame);
-    hash.Add(static_cast<int>(c.state));
-    hash.Add(c.thief);
-    hash.Add(c.bicycle);
-    // Every bicycle, standing, riding off or ridden.
-    for (const Thief::Bicycle* bicycle : ks::FindAllOfType<Thief::Bicycle>())
-    {
-        hash.Add(bicycle->GetTransform().Position());
-    }
-    for (const int value : {c.level, c.coins, c.exp, c.characterLevel})
-    {
-        hash.Add(value);
-    }
+    hash.AddFrame(frame, game);
     hash.Add(c.decision.fingerDown ? 1 : 0);
     hash.Add(c.decision.finger.x);
     hash.Add(c.decision.finger.y);
@@ -421,7 +376,7 @@ Trace PlayTraced(int frames, int checkpointEvery)
         ks::InputFrameStep step(engine, input);
         app::GameBot bot(engine, input);
         engine.Scenes().LoadSceneAsync("Loading");
-        FrameHash hash;
+        app::GameStateHash hash;
         for (int frame = 1; frame <= frames; ++frame)
         {
             engine.Step();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 namespace app
@@ -22,7 +23,7 @@ TEST(CommandLineTest, ReadsEveryFlagWithItsValue)
     ASSERT_TRUE(
         Parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--level", "3",
                "--data-dir", "/tmp/d", "--autoplay", "--dev", "--validate", "--demo", "rewards",
-               "--record-audio", "out.wav"},
+               "--record-audio", "out.wav", "--record", "run.replay"},
               o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -33,7 +34,12 @@ TEST(CommandLineTest, ReadsEveryFlagWithItsValue)
     EXPECT_TRUE(o.autoplay && o.dev && o.validate);
     EXPECT_EQ(o.demo, "rewards");
     EXPECT_EQ(o.recordAudio, "out.wav");
+    EXPECT_EQ(o.record, "run.replay");
     EXPECT_FALSE(o.version || o.help);
+
+    Options replay;
+    ASSERT_TRUE(Parse({"--replay", "bug.replay", "--data-dir", "/tmp/d"}, replay, error)) << error;
+    EXPECT_EQ(replay.replay, "bug.replay");
 }
 
 TEST(CommandLineTest, LevelsCountsTheLevelsTheBotPlaysHeadless)
@@ -65,6 +71,8 @@ TEST(CommandLineTest, BadCommandLinesAreNamedNotGuessed)
         {{"--levels", "3", "--headless"},
          "--levels has the bot play the game headless: it needs --headless and --autoplay and "
          "no --demo"},
+        {{"--record"}, "--record needs a value"},
+        {{"--replay"}, "--replay needs a value"},
     };
     for (const auto& [args, message] : cases)
     {
@@ -72,6 +80,19 @@ TEST(CommandLineTest, BadCommandLinesAreNamedNotGuessed)
         std::string error;
         EXPECT_FALSE(Parse(args, o, error));
         EXPECT_EQ(error, message);
+    }
+    // A replay brings its own input and start.
+    for (const char* other : {"--autoplay", "--level", "--frames", "--record", "--demo"})
+    {
+        Options o;
+        std::string error;
+        std::vector<const char*> args = {"--replay", "run.replay", other};
+        if (std::string_view(other) != "--autoplay")
+        {
+            args.push_back(std::string_view(other) == "--demo" ? "props" : "3");
+        }
+        EXPECT_FALSE(Parse(args, o, error)) << other;
+        EXPECT_TRUE(error.starts_with("--replay plays the recording's own input")) << error;
     }
 }
 
