@@ -9,12 +9,17 @@
 //   into std.
 // - std::to_chars for float and double (shortest form and scientific): made
 //   from printf, choosing the same digits and the same form, byte for byte.
+// - std::from_chars for float and double: read with strtof/strtod, which in
+//   the browser's one locale ("C") read back exactly what to_chars writes.
+// - std::bit_cast, by a copy of the bytes.
 // - The std::ranges algorithms the game uses (find_if, any_of, all_of,
 //   none_of, min_element, max_element, sort, stable_sort), with projections.
 #pragma once
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -158,6 +163,69 @@ using std::experimental::noop_coroutine;
 using std::experimental::noop_coroutine_handle;
 using std::experimental::suspend_always;
 using std::experimental::suspend_never;
+
+// Like from_chars, takes no leading space, plus sign or hexadecimal form;
+// a number longer than 63 characters is refused rather than read.
+template <typename Real>
+from_chars_result CompatRealFromChars(const char* first, const char* last, Real& value)
+{
+    char buffer[64];
+    const auto length = static_cast<size_t>(last - first);
+    if (first == last || length >= sizeof(buffer) || *first == '+' ||
+        isspace(static_cast<unsigned char>(*first)) != 0)
+    {
+        return {first, errc::invalid_argument};
+    }
+    memcpy(buffer, first, length);
+    buffer[length] = '\0';
+    const char* digits = buffer[0] == '-' ? buffer + 1 : buffer;
+    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+    {
+        return {first + (digits - buffer) + 1, errc{}};
+    }
+    char* end = nullptr;
+    errno = 0;
+    Real read{};
+    if constexpr (is_same_v<Real, float>)
+    {
+        read = strtof(buffer, &end);
+    }
+    else
+    {
+        read = strtod(buffer, &end);
+    }
+    if (end == buffer)
+    {
+        return {first, errc::invalid_argument};
+    }
+    const char* past = first + (end - buffer);
+    if (errno == ERANGE)
+    {
+        return {past, errc::result_out_of_range};
+    }
+    value = read;
+    return {past, errc{}};
+}
+
+inline from_chars_result from_chars(const char* first, const char* last, float& value)
+{
+    return CompatRealFromChars(first, last, value);
+}
+
+inline from_chars_result from_chars(const char* first, const char* last, double& value)
+{
+    return CompatRealFromChars(first, last, value);
+}
+
+template <typename To, typename From>
+    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+             is_trivially_copyable_v<From>)
+To bit_cast(const From& from) noexcept
+{
+    To to;
+    memcpy(&to, &from, sizeof(To));
+    return to;
+}
 
 inline to_chars_result to_chars(char* first, char* last, float value)
 {
