@@ -181,6 +181,8 @@ from_chars_result CompatRealFromChars(const char* first, const char* last, Real&
     const char* digits = buffer[0] == '-' ? buffer + 1 : buffer;
     if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
     {
+        // from_chars reads the "0" and stops at the "x".
+        value = digits == buffer ? Real(0) : -Real(0);
         return {first + (digits - buffer) + 1, errc{}};
     }
     char* end = nullptr;
