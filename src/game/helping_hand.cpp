@@ -8,6 +8,7 @@
 #include "hazards/trap.h"
 #include "platform/debug_log.h"
 #include "platform/engine.h"
+#include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
 #include "runner/runner_root.h"
 
@@ -53,8 +54,9 @@ void HelpingHand::Show(Help help)
     {
         offer->SetActive(true);
     }
-    pausedScale = ks::Time::TimeScale();
-    ks::Time::SetTimeScale(0.0f);
+    // The game waits as behind the pause screen: nothing moves, the sounds
+    // hold, and only the interface takes taps.
+    ks::Application::Hold(*this);
     ks::Debug::Log("Helping hand: offered after " +
                    std::to_string(PlayerData::Instance().LoseStrick()) + " failed attempts");
 }
@@ -100,14 +102,14 @@ void HelpingHand::Close()
         }
     }
     hidden.clear();
-    ks::Time::SetTimeScale(pausedScale);
+    ks::Application::Release(*this);
 }
 
 void HelpingHand::OnDestroy()
 {
     if (offered != Help::None)
     {
-        ks::Time::SetTimeScale(pausedScale);
+        ks::Application::Release(*this);
     }
 }
 

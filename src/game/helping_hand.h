@@ -7,8 +7,9 @@
 //   first trap on the road ahead is cleared away for this attempt.
 // The offer comes once a streak: the attempt after it starts at a longer
 // streak, and only a win (which sets the streak back to 0) makes room for
-// the next. While it is up the game waits (the time scale is 0) and the
-// objects of hideWhileOffered are hidden.
+// the next. While it is up the game is held as behind the pause screen
+// (ks::Application::Hold: nothing moves, the sounds hold, only the interface
+// takes taps) and the objects of hideWhileOffered are hidden.
 //
 // One sits in the "Main" scene; the offer panel's two buttons call Take and
 // Refuse.
@@ -65,7 +66,6 @@ private:
     bool decided = false;  // this attempt's offer was made or found not due
     Help offered = Help::None;
     Help taken = Help::None;
-    float pausedScale = 1.0f;
     std::vector<ks::Ref<ks::SceneObject>> hidden;
 };
 

@@ -13,8 +13,12 @@
 #include "game/shipped_game_fixture.h"
 #include "hazards/trap.h"
 #include "platform/analytics.h"
+#include "platform/audio/audio_system.h"
+#include "platform/engine/application.h"
+#include "platform/input.h"
 #include "platform/rendering.h"
 #include "runner/runner_root.h"
+#include "ui/pause_screen.h"
 
 namespace
 {
@@ -69,6 +73,10 @@ protected:
 
     PlayerData& data = PlayerData::Instance();
     bool restarted = false;
+    ks::InputSystem input;
+    ks::InputFrameStep inputStep{engine, input};
+    ks::NullAudioBackend audioOut;
+    ks::AudioSystem audio{engine, audioOut};
 };
 
 TEST_F(HelpingHandTest, TheStreakCountsFailuresInARowAndTheOfferComesOnceAStreak)
@@ -115,7 +123,7 @@ TEST_F(HelpingHandTest, TakingTheHelpInTheThiefStageShortensEveryConeForThatAtte
     data.SetLoseStrick(HelpingHand::HELP_AFTER_FAILS);
     Start();
     ASSERT_EQ(Hand().Offered(), HelpingHand::Help::ShorterCones);
-    EXPECT_EQ(ks::Time::TimeScale(), 0.0f);
+    EXPECT_TRUE(ks::Application::Held());
     EXPECT_FALSE(ks::FindObject("Joystick", true)->ActiveSelf());
     std::vector<float> before;
     for (const FieldOfView* cone : ks::FindAllOfType<FieldOfView>(true))
@@ -127,7 +135,7 @@ TEST_F(HelpingHandTest, TakingTheHelpInTheThiefStageShortensEveryConeForThatAtte
     Hand().Take();
     EXPECT_EQ(Hand().Taken(), HelpingHand::Help::ShorterCones);
     EXPECT_EQ(Hand().Offered(), HelpingHand::Help::None);
-    EXPECT_EQ(ks::Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(ks::Application::Held());
     EXPECT_TRUE(ks::FindObject("Joystick", true)->ActiveSelf());
     const std::vector<FieldOfView*> after = ks::FindAllOfType<FieldOfView>(true);
     for (std::size_t i = 0; i < after.size(); ++i)
@@ -199,6 +207,7 @@ TEST_F(HelpingHandTest, RefusingLeavesTheAttemptAsItIs)
     }
     Hand().Refuse();
     EXPECT_EQ(Hand().Taken(), HelpingHand::Help::None);
+    EXPECT_FALSE(ks::Application::Held());
     EXPECT_EQ(ks::Time::TimeScale(), 1.0f);
     std::vector<float> after;
     for (const FieldOfView* cone : ks::FindAllOfType<FieldOfView>(true))
@@ -208,6 +217,46 @@ TEST_F(HelpingHandTest, RefusingLeavesTheAttemptAsItIs)
     EXPECT_EQ(after, before);
     Hand().Take();  // too late: the offer is gone
     EXPECT_EQ(Hand().Taken(), HelpingHand::Help::None);
+}
+
+// While the offer is up the game stands as behind the pause screen: game
+// time, the sounds and everything that counts time hold, and only the
+// interface takes taps. The platform's back opens the pause screen over the
+// offer, and resuming from it goes back to the offer, still held; the
+// answer lets play go on.
+TEST_F(HelpingHandTest, TheOfferHoldsTheGameAsThePauseScreenDoes)
+{
+    data.SetLoseStrick(HelpingHand::HELP_AFTER_FAILS);
+    Start();
+    ASSERT_EQ(Hand().Offered(), HelpingHand::Help::ShorterCones);
+    const UI::PauseScreen& pause = *ks::FindFirstOfType<UI::PauseScreen>();
+    EXPECT_TRUE(ks::Application::Held());
+    EXPECT_FALSE(ks::Application::Paused()) << "the player did not pause";
+    EXPECT_FALSE(pause.Shown());
+    const double frozen = ks::Time::GameTime();
+    Frames(30);
+    EXPECT_EQ(ks::Time::GameTime(), frozen);
+    EXPECT_TRUE(audio.Paused()) << "the sounds hold with the game";
+
+    ks::Application::Back();
+    EXPECT_TRUE(pause.Shown());
+    EXPECT_TRUE(ks::Application::Paused());
+    ks::Application::TakeQuitRequest();
+    shell_test::TapOn(input, runner, "Resume");
+    EXPECT_FALSE(ks::Application::TakeQuitRequest());
+    EXPECT_FALSE(pause.Shown());
+    EXPECT_EQ(Hand().Offered(), HelpingHand::Help::ShorterCones);
+    EXPECT_TRUE(ks::Application::Held());
+    Frames(30);
+    EXPECT_EQ(ks::Time::GameTime(), frozen) << "back to the offer, still held";
+    EXPECT_TRUE(audio.Paused());
+
+    shell_test::TapOn(input, runner, "Take");
+    EXPECT_EQ(Hand().Taken(), HelpingHand::Help::ShorterCones);
+    EXPECT_FALSE(ks::Application::Held());
+    Frames(1);
+    EXPECT_GT(ks::Time::GameTime(), frozen);
+    EXPECT_FALSE(audio.Paused());
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "shipped_game_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include "game/level_builder.h"
 #include "platform/analytics.h"
 #include "platform/engine/development_run.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_file.h"
+#include "platform/interface/rect_transform.h"
 
 namespace shell_test
 {
@@ -31,6 +34,16 @@ ShippedGameEnvironment::~ShippedGameEnvironment()
 ShippedGameFixture::ShippedGameFixture()
 {
     ks::SceneFiles::Install(engine.Scenes());
+}
+
+void TapOn(ks::InputSystem& input, ks::HeadlessRunner& runner, const char* name)
+{
+    const ks::SceneObject* object = ks::FindObject(name);
+    ASSERT_NE(object, nullptr) << name << " is not up";
+    const glm::vec2 centre = object->GetComponent<ks::RectTransform>()->Rect().Center();
+    input.PointerDown(centre);
+    input.PointerUp(centre);
+    runner.Run(1);
 }
 
 }  // namespace shell_test

@@ -11,6 +11,8 @@
 //     }
 #pragma once
 
+#include "platform/engine/headless_runner.h"
+#include "platform/input/input_system.h"
 #include "platform/storage/preference_store.h"
 #include "support/asset_folder.h"
 #include "support/engine_fixture.h"
@@ -39,5 +41,9 @@ class ShippedGameFixture : public ks::testing::EngineFixture, protected ShippedG
 protected:
     ShippedGameFixture();
 };
+
+// A tap, press and release within one frame, on the centre of the live
+// interface object of that name; the frame is run.
+void TapOn(ks::InputSystem& input, ks::HeadlessRunner& runner, const char* name);
 
 }  // namespace shell_test

@@ -23,7 +23,7 @@ namespace
 
 using States = GameRoot::States;
 
-void TapOn(ks::InputSystem& input, ks::HeadlessRunner& runner, const char* name);
+using shell_test::TapOn;
 
 class PauseScreenTest : public shell_test::ShippedGameFixture
 {
@@ -53,17 +53,6 @@ protected:
     ks::NullAudioBackend audioOut;
     ks::AudioSystem audio{engine, audioOut};
 };
-
-// A tap, press and release within one frame, on the centre of a live object.
-void TapOn(ks::InputSystem& input, ks::HeadlessRunner& runner, const char* name)
-{
-    const ks::SceneObject* object = ks::FindObject(name);
-    ASSERT_NE(object, nullptr) << name << " is not up";
-    const glm::vec2 centre = object->GetComponent<ks::RectTransform>()->Rect().Center();
-    input.PointerDown(centre);
-    input.PointerUp(centre);
-    runner.Run(1);
-}
 
 TEST_F(PauseScreenTest, ThePauseButtonStopsTheGameAndResumeGoesOn)
 {

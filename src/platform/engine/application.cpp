@@ -12,6 +12,8 @@ struct State
 {
     Ref<Component> screen;
     std::function<void()> show;
+    Ref<Component> holder;
+    bool pausedOverHold = false;  // the player paused while the game was held
     bool canQuit = true;
     bool quitRequested = false;
 };
@@ -33,6 +35,10 @@ void Pause()
     }
     engine->SetPaused(true);
     State& state = Shared();
+    if (state.holder)
+    {
+        state.pausedOverHold = true;
+    }
     if (state.screen && state.show)
     {
         // A copy: showing may register the screen anew.
@@ -43,6 +49,13 @@ void Pause()
 
 void Resume()
 {
+    State& state = Shared();
+    if (state.holder)
+    {
+        // Back to the question the game was waiting on.
+        state.pausedOverHold = false;
+        return;
+    }
     if (Engine* engine = Engine::Current())
     {
         engine->SetPaused(false);
@@ -52,7 +65,47 @@ void Resume()
 bool Paused()
 {
     const Engine* engine = Engine::Current();
-    return engine != nullptr && engine->Paused();
+    const State& state = Shared();
+    return engine != nullptr && engine->Paused() && (!state.holder || state.pausedOverHold);
+}
+
+void Hold(Component& holder)
+{
+    Engine* engine = Engine::Current();
+    if (engine == nullptr)
+    {
+        return;
+    }
+    State& state = Shared();
+    if (!state.holder)
+    {
+        state.pausedOverHold = engine->Paused();
+    }
+    state.holder = &holder;
+    engine->SetPaused(true);
+}
+
+void Release(Component& holder)
+{
+    State& state = Shared();
+    if (!state.holder || state.holder != Ref<Component>(&holder))
+    {
+        return;
+    }
+    state.holder = nullptr;
+    const bool playerPaused = state.pausedOverHold;
+    state.pausedOverHold = false;
+    Engine* engine = Engine::Current();
+    if (engine != nullptr && !playerPaused)
+    {
+        engine->SetPaused(false);
+    }
+}
+
+bool Held()
+{
+    const Engine* engine = Engine::Current();
+    return engine != nullptr && engine->Paused() && Shared().holder;
 }
 
 void Return()

@@ -10,6 +10,12 @@
 //     ks::Application::SetPauseScreen(*this, [this] { Show(); });  // the game's screen
 //     ks::Application::Pause();                                     // a backend
 //
+// A question the game puts to the player and waits on (an offer he takes or
+// refuses) holds the game instead: the same pause, without the pause screen.
+//
+//     ks::Application::Hold(*this);     // the offer shows
+//     ks::Application::Release(*this);  // answered, or the offer goes
+//
 // Coming back (Return) leaves the screen up for the player to resume from.
 // Quitting is asked by the game (the pause screen's quit, a second Escape on
 // the desktop) and carried out by the loop that runs the frames, between
@@ -29,6 +35,7 @@ namespace ks::Application
 // nothing else.
 void Pause();
 void Resume();
+// The player's pause: the pause screen's, not a hold's.
 bool Paused();
 // The player is back (focus regained, the window restored, the page shown):
 // with a pause screen he resumes from it; with none to come back to (a demo,
@@ -38,6 +45,16 @@ void Return();
 // button): pauses; when already paused, or with no pause screen to open,
 // asks to quit instead.
 void Back();
+
+// Pauses the current engine as Pause() does, but shows no screen, while
+// `holder` waits for the player's answer. Paused() stays false, so the
+// platform's Back() opens the pause screen over the question, and Resume()
+// from that screen leaves the game held. Release() lets play go on, unless
+// the pause screen is up then (its Resume() does). A later hold replaces an
+// earlier one; the holder releases before it goes (its OnDestroy).
+void Hold(Component& holder);
+void Release(Component& holder);
+bool Held();
 
 // The game's pause screen: `show` is called by every Pause() for as long as
 // `screen` lives, and at once when the game is paused already. A later
