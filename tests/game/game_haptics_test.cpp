@@ -5,40 +5,27 @@
 
 #include <gtest/gtest.h>
 
-#include "app/bot/game_bot.h"
+#include "app/bot/bot_play_fixture.h"
 #include "game/game_options.h"
 #include "game/game_root.h"
 #include "game/game_settings.h"
-#include "game/shipped_game_fixture.h"
 #include "platform/haptics/haptics.h"
-#include "platform/input.h"
-#include "platform/rendering/screen.h"
 
 namespace
 {
 
-class GameHapticsTest : public shell_test::ShippedGameFixture
+class GameHapticsTest : public shell_test::BotPlayFixture
 {
 protected:
-    GameHapticsTest() { ks::Screen::SetSize({540, 960}); }
     ~GameHapticsTest() override { ks::Haptics::SetEnabled(true); }
 
     bool PlayLevelOne()
     {
         engine.Scenes().LoadSceneAsync("Loading");
-        return runner.RunUntil(
-            []
-            {
-                const auto* root = ks::FindFirstOfType<GameRoot>();
-                return root != nullptr && root->CurrentState() == GameRoot::States::Win;
-            },
-            60 * 60);
+        return PlayUntil(GameRoot::States::Win, 60 * 60);
     }
 
     ks::NullHaptics haptics;
-    ks::InputSystem input;
-    ks::InputFrameStep step{engine, input};
-    app::GameBot bot{engine, input};
 };
 
 TEST_F(GameHapticsTest, TheTheftAndTheTrapHitVibrateInTheirOrder)

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "actors/thief_player.h"
-#include "app/bot/game_bot.h"
+#include "app/bot/bot_play_fixture.h"
 #include "game/game_root.h"
 #include "game/heard_sounds.h"
 #include "game/location_music.h"
@@ -73,22 +73,15 @@ struct Place
     float within = 0.01f;
 };
 
-class GameSoundsTest : public shell_test::ShippedGameFixture
+class GameSoundsTest : public shell_test::BotPlayFixture
 {
 protected:
-    GameSoundsTest() { ks::Screen::SetSize({540, 960}); }
-
-    static States GameState()
-    {
-        const GameRoot* root = ks::FindFirstOfType<GameRoot>();
-        return root != nullptr ? root->CurrentState() : States::Default;
-    }
-
     // Plays until the game is in state, checking the place of every sound
     // asked for in each frame against the things still where they were.
     bool PlayUntil(States state, int budget)
     {
-        return runner.RunUntil(
+        return BotPlayFixture::PlayUntil(
+            state, budget,
             [&]
             {
                 const std::vector<ks::AudioRequest> plays = heard.AllPlays();
@@ -114,15 +107,10 @@ protected:
                     lastThief = at;
                     stepsOfTheWalk = counts["sounds/footstep.sound"];
                 }
-                return GameState() == state;
-            },
-            budget);
+            });
     }
 
     game_test::HeardSounds heard{engine};
-    ks::InputSystem input;
-    ks::InputFrameStep step{engine, input};
-    app::GameBot bot{engine, input};
     std::size_t checked = 0;
     float walked = 0.0f;
     int stepsOfTheWalk = 0;

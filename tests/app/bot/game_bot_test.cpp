@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "actors/policeman.h"
+#include "app/bot/bot_play_fixture.h"
 #include "app/bot/game_state_hash.h"
 #include "actors/thief_player.h"
 #include "game/game_root.h"
@@ -52,23 +53,16 @@ int StuckLines(const ks::LogCapture& log)
                                           { return line.text.starts_with(STUCK_LINE_START); }));
 }
 
-class GameBotTest : public shell_test::ShippedGameFixture
+class GameBotTest : public shell_test::BotPlayFixture
 {
 protected:
-    GameBotTest() { ks::Screen::SetSize({540, 960}); }
-
-    static States GameState()
-    {
-        const GameRoot* root = ks::FindFirstOfType<GameRoot>();
-        return root != nullptr ? root->CurrentState() : States::Default;
-    }
-
     // Runs until the game root is in state, noting every state on the way
     // and the angriest any policeman got; false when the budget runs out
     // first.
     bool PlayUntil(States state, int budget)
     {
-        return runner.RunUntil(
+        return BotPlayFixture::PlayUntil(
+            state, budget,
             [&]
             {
                 const States now = GameState();
@@ -89,18 +83,13 @@ protected:
                 {
                     visited.push_back(now);
                 }
-                return now == state;
-            },
-            budget);
+            });
     }
     bool Visited(States state) const
     {
         return std::find(visited.begin(), visited.end(), state) != visited.end();
     }
 
-    ks::InputSystem input;
-    ks::InputFrameStep step{engine, input};
-    app::GameBot bot{engine, input};
     std::vector<States> visited;
     float highestAnger = 0.0f;
     int trapHits = 0;
