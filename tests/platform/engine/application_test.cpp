@@ -183,6 +183,43 @@ TEST(ApplicationTest, AScreenThatComesWhileThePauseLastsShowsAtOnce)
     EXPECT_EQ(shown, 1);
 }
 
+// A hold pauses without the screen; the player's pause over it is his own:
+// its Resume goes back to the hold, and a Release while the screen is up
+// leaves the game paused for the screen.
+TEST(ApplicationTest, AHoldPausesWithoutTheScreenAndThePlayersPauseOutlastsIt)
+{
+    Engine engine;
+    auto& screen = SceneObject::Create("Pause").AddComponent<Clockwork>();
+    auto& offer = SceneObject::Create("Offer").AddComponent<Clockwork>();
+    int shown = 0;
+    Application::SetPauseScreen(screen, [&] { ++shown; });
+
+    Application::Hold(offer);
+    EXPECT_TRUE(engine.Paused());
+    EXPECT_TRUE(Application::Held());
+    EXPECT_FALSE(Application::Paused());
+    EXPECT_EQ(shown, 0);
+    Application::Back();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(Application::Paused());
+    Application::Resume();
+    EXPECT_TRUE(engine.Paused()) << "back to the held question";
+    EXPECT_FALSE(Application::Paused());
+
+    Application::Pause();
+    Application::Release(offer);
+    EXPECT_FALSE(Application::Held());
+    EXPECT_TRUE(Application::Paused()) << "the pause screen is still up";
+    Application::Resume();
+    EXPECT_FALSE(engine.Paused());
+
+    Application::Hold(offer);
+    Application::Release(screen);
+    EXPECT_TRUE(Application::Held()) << "only the holder lets go";
+    Application::Release(offer);
+    EXPECT_FALSE(engine.Paused());
+}
+
 TEST(ApplicationTest, AQuitRequestIsTakenOnce)
 {
     EXPECT_FALSE(Application::TakeQuitRequest());
