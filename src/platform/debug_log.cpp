@@ -16,9 +16,20 @@ namespace
 // The log is written from the frame thread only; the preference store's
 // writer thread reports through the frame thread as well.
 LogCapture* activeCapture = nullptr;
+std::FILE* logFile = nullptr;
 
 void WriteToConsole(LogChannel channel, std::string_view text)
 {
+    if (logFile != nullptr)
+    {
+        std::fwrite(text.data(), 1, text.size(), logFile);
+        std::fputc('\n', logFile);
+        if (channel == LogChannel::Log)
+        {
+            return;
+        }
+        std::fflush(logFile);
+    }
 #ifdef __EMSCRIPTEN__
     // The browser's console keeps the three apart (a test that watches for
     // errors sees only errors).
@@ -61,6 +72,15 @@ void LogWarning(std::string_view text)
 void LogError(std::string_view text)
 {
     Write(LogChannel::Error, text);
+}
+
+void SetLogFile(std::FILE* file)
+{
+    if (logFile != nullptr)
+    {
+        std::fflush(logFile);
+    }
+    logFile = file;
 }
 
 void Write(LogChannel channel, std::string_view text)

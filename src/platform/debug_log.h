@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,12 @@ void Write(LogChannel channel, std::string_view text);
 // Error lines written so far in this process, captured or not; a run that
 // keeps a bug report watches it.
 std::uint64_t ErrorLinesWritten();
+// While a file is set, every line goes to it and the console gets only the
+// warnings and errors: a player's terminal is no place for the state
+// machines' debug lines (the app sets its run log outside development runs).
+// Null gives the console everything again. The caller keeps the file open
+// while it is set. A LogCapture still records instead of both.
+void SetLogFile(std::FILE* file);
 }  // namespace Debug
 
 // Records every line written while it lives. Captures nest: the innermost one

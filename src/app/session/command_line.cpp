@@ -13,7 +13,7 @@ const char* const USAGE =
     "  --headless         run without a window, at a fixed step\n"
     "  --frames N         stop after N frames\n"
     "  --autoplay         let the bot play the game (or drive the demo)\n"
-    "  --level N          start at level N\n"
+    "  --level N          store N as the level to play, then start it\n"
     "  --levels N         with --headless --autoplay: play N levels, one line each\n"
     "  --data-dir DIR     keep progress in DIR\n"
     "  --screenshot FILE  render offscreen and write the last frame to FILE (PNG)\n"

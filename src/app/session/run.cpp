@@ -43,7 +43,9 @@
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/storage/data_directory.h"
+#include "platform/storage/kept_files.h"
 #include "platform/storage/preference_store.h"
+#include "platform/storage/run_lock.h"
 
 namespace app
 {
@@ -54,6 +56,45 @@ namespace
 // Screenshots without --frames: enough frames for everything that settles in
 // its first frames (starts, the first layout) to have done so.
 constexpr int DEFAULT_SCREENSHOT_FRAMES = 3;
+
+// The log file of one run, the last RUN_LOGS_KEPT kept (run.log is the
+// latest); every line of the debug log goes to it while it lives, and only
+// warnings and errors to the terminal too. An empty directory: no file.
+class RunLogFile
+{
+public:
+    static constexpr int RUN_LOGS_KEPT = 5;
+
+    explicit RunLogFile(const std::filesystem::path& directory)
+    {
+        if (directory.empty())
+        {
+            return;
+        }
+        const std::filesystem::path path = ks::StartKeptFile(directory, "run", ".log", RUN_LOGS_KEPT);
+        file = std::fopen(path.c_str(), "w");
+        if (file == nullptr)
+        {
+            std::fprintf(stderr, "kickstand: cannot write the run log %s; logging to the terminal\n",
+                         path.c_str());
+            return;
+        }
+        ks::Debug::SetLogFile(file);
+    }
+    ~RunLogFile()
+    {
+        if (file != nullptr)
+        {
+            ks::Debug::SetLogFile(nullptr);
+            std::fclose(file);
+        }
+    }
+    RunLogFile(const RunLogFile&) = delete;
+    RunLogFile& operator=(const RunLogFile&) = delete;
+
+private:
+    std::FILE* file = nullptr;
+};
 
 // A run whose level cannot start shows nothing but a blank screen: it says
 // why and ends, and the exit code tells scripts it failed.
@@ -488,8 +529,28 @@ int Run(const Options& options)
     const std::filesystem::path dataDir = options.dataDir.empty()
                                               ? ks::DefaultDataDirectory()
                                               : std::filesystem::path(options.dataDir);
-    ks::PreferenceStore store(dataDir);
+    // One running game per data directory: a second one would save over
+    // the first one's progress. It plays, but keeps its progress in memory.
+    const ks::RunLock lock(dataDir);
+    std::unique_ptr<ks::PreferenceStore> ownStore;
+    if (lock.Held())
+    {
+        ownStore = std::make_unique<ks::PreferenceStore>(dataDir);
+    }
+    else
+    {
+        const std::string holder =
+            lock.HolderProcess() > 0 ? " (process " + std::to_string(lock.HolderProcess()) + ")" : "";
+        std::fprintf(stderr, "kickstand: another kickstand%s is using %s; this one plays without saving\n",
+                     holder.c_str(), dataDir.c_str());
+        ownStore = std::make_unique<ks::PreferenceStore>();
+    }
+    ks::PreferenceStore& store = *ownStore;
     ks::PreferenceStore::SetCurrent(&store);
+    // The state machines' debug lines are for developers: outside --dev
+    // runs they go to the run log in the data directory, not the terminal.
+    const RunLogFile runLog(options.dev || !lock.Held() ? std::filesystem::path()
+                                                         : dataDir / "logs");
     PrepareRun(options, dataDir);
     const int code = options.headless && options.screenshot.empty() ? RunHeadless(options, store)
                                                                     : RunRendered(options, store);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "platform/audio/wav_file.h"
 #include "platform/debug_log.h"
 #include "platform/storage/preference_store.h"
+#include "platform/storage/run_lock.h"
 
 namespace
 {
@@ -56,6 +60,61 @@ int StoredAfterRun(const RunCase& run)
     const int value = after.ReadInt(run.key, NOT_STORED);
     std::filesystem::remove_all(dir);
     return value;
+}
+
+// A second game on one data directory says so in one line and plays without
+// saving, so the first one's progress is not overwritten; it writes no run
+// log either (the first one's is in use).
+TEST(RunTest, ASecondRunOnOneDataDirectoryPlaysWithoutSaving)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("kickstand_run_test_lock_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        ks::PreferenceStore before(dir);
+        before.WriteInt("Level", 7);
+    }
+    {
+        const ks::RunLock first(dir);
+        ASSERT_TRUE(first.Held());
+        app::Options options;
+        options.headless = true;
+        options.frames = 2;
+        options.level = 3;
+        options.dataDir = dir.string();
+        ks::LogCapture quiet;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(app::Run(options), 0);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("kickstand: another kickstand (process " + std::to_string(::getpid()) +
+                           ") is using " + dir.string() + "; this one plays without saving\n"),
+                  std::string::npos)
+            << err;
+    }
+    EXPECT_EQ(ks::PreferenceStore(dir).ReadInt("Level", 1), 7);
+    EXPECT_FALSE(std::filesystem::exists(dir / "logs" / "run.log"));
+    std::filesystem::remove_all(dir);
+}
+
+// Outside --dev runs the state machines' debug lines go to the run log in
+// the data directory, not to the terminal.
+TEST(RunTest, TheDebugLinesOfARunGoToItsRunLog)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("kickstand_run_test_log_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    app::Options options;
+    options.headless = true;
+    options.frames = 30;
+    options.dataDir = dir.string();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(app::Run(options), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("CURRENT STATE"), std::string::npos) << out;
+    std::ifstream log(dir / "logs" / "run.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("CURRENT STATE"), std::string::npos) << text;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(RunTest, LevelFlagStoresTheLevelToStartAtAndItsAbsenceKeepsTheStoredOne)
