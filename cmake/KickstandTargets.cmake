@@ -1,12 +1,14 @@
 # Helpers that keep every module's CMakeLists.txt a few lines long.
 
-# The rules of our own code. Warnings are errors; library headers (GLM,
+# The rules of our own code. Warnings are errors in every preset build
+# (KICKSTAND_WARNINGS_AS_ERRORS); library headers (GLM,
 # JSON, stb, SDL) come in as system includes, so their own warnings stay
 # theirs.
 add_library(ks_compile_rules INTERFACE)
 target_compile_options(ks_compile_rules INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-  -Wnon-virtual-dtor -Woverloaded-virtual -Werror
+  -Wnon-virtual-dtor -Woverloaded-virtual
+  $<$<BOOL:${KICKSTAND_WARNINGS_AS_ERRORS}>:-Werror>
   # GCC 12 at -O3 reports impossible overlaps inside std::string's own
   # concatenation (a known false positive of its -Wrestrict); it would make
   # every optimised build fail on ordinary string code.
