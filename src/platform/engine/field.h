@@ -305,6 +305,11 @@ Fields<T>& Fields<T>::Field(std::string name, M T::*member, FieldLimits limits)
                 scope.Fail(DescribeLimits(limits) + ", got " + json.dump());
             }
         }
+        else
+        {
+            (void)limits;  // only numbers have limits (checked above)
+            (void)limited;
+        }
         value = std::move(read);
     };
     info.copy = [member](const void* from, void* to, const CopyScope& scope) {
