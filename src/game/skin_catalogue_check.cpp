@@ -71,6 +71,20 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
+// How a fault names an item: its name, or its place in the list when it has
+// none. Appended rather than written as "#" + a temporary, which GCC 12 at -O3
+// reports as a memcpy past any object's size (a false -Wstringop-overflow).
+std::string ItemLabel(const SkinItem& item, std::size_t index)
+{
+    if (!item.Name.empty())
+    {
+        return Quoted(item.Name);
+    }
+    std::string label(1, '#');
+    label += std::to_string(index + 1);
+    return label;
+}
+
 }  // namespace
 
 std::vector<std::string> CheckSkinCatalogue(const SkinCatalogue& catalogue,
@@ -90,8 +104,7 @@ std::vector<std::string> CheckSkinCatalogue(const SkinCatalogue& catalogue,
     for (std::size_t i = 0; i < catalogue.Items.size(); ++i)
     {
         const SkinItem& item = catalogue.Items[i];
-        const std::string where =
-            file + ": item " + (item.Name.empty() ? "#" + std::to_string(i + 1) : Quoted(item.Name));
+        const std::string where = file + ": item " + ItemLabel(item, i);
         auto fault = [&](const std::string& field, const std::string& problem)
         { faults.push_back(where + ": field " + Quoted(field) + ": " + problem); };
 
