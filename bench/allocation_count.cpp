@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
+#include <execinfo.h>
 #include <limits>
 #include <new>
 #include <utility>
@@ -17,6 +18,26 @@ namespace
 
 // Atomic, since a benchmark may run its loop on several threads.
 std::atomic<std::int64_t> allocations{0};
+
+// The stack record: a fixed array, so that recording never allocates.
+constexpr std::size_t MAX_RECORDED = 4096;
+std::atomic<bool> recording{false};
+ks::bench::AllocationStack recorded[MAX_RECORDED];
+std::size_t recordedCount = 0;
+thread_local bool insideRecord = false;
+
+void Record()
+{
+    if (!recording.load(std::memory_order_relaxed) || insideRecord ||
+        recordedCount >= MAX_RECORDED)
+    {
+        return;
+    }
+    insideRecord = true;
+    ks::bench::AllocationStack& stack = recorded[recordedCount++];
+    stack.depth = ::backtrace(stack.frames, ks::bench::STACK_DEPTH);
+    insideRecord = false;
+}
 
 void* TryAllocate(std::size_t size, std::size_t alignment)
 {
@@ -38,6 +59,7 @@ void* TryAllocate(std::size_t size, std::size_t alignment)
 void* Allocate(std::size_t size, std::size_t alignment)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    Record();
     const std::size_t wanted = size == 0 ? 1 : size;
     for (;;)
     {
@@ -97,6 +119,38 @@ namespace ks::bench
 std::int64_t AllocationsSoFar()
 {
     return allocations.load(std::memory_order_relaxed);
+}
+
+void RecordAllocationStacks(bool on)
+{
+    if (on)
+    {
+        // The first backtrace loads the unwinder, which allocates.
+        void* warmUp[1];
+        ::backtrace(warmUp, 1);
+    }
+    recording.store(on, std::memory_order_relaxed);
+}
+
+std::vector<AllocationStack> TakeRecordedStacks()
+{
+    std::vector<AllocationStack> taken(recorded, recorded + recordedCount);
+    recordedCount = 0;
+    return taken;
+}
+
+std::string DescribeStack(const AllocationStack& stack)
+{
+    std::string text;
+    char** names = ::backtrace_symbols(stack.frames, stack.depth);
+    for (int i = 0; i < stack.depth; ++i)
+    {
+        text += "  ";
+        text += names != nullptr ? names[i] : "?";
+        text += "\n";
+    }
+    std::free(names);
+    return text;
 }
 
 AllocationCount::AllocationCount(benchmark::State& measured, std::string counterName)

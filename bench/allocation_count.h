@@ -23,12 +23,29 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ks::bench
 {
 
 // Every allocation the process has made so far.
 std::int64_t AllocationsSoFar();
+
+// Finding what allocates: while recording is on, every allocation keeps its
+// call stack (return addresses, at most STACK_DEPTH, the first MAX_RECORDED
+// of them; recording itself allocates nothing). TakeRecordedStacks hands
+// them over and empties the record; call it with recording off.
+constexpr int STACK_DEPTH = 20;
+struct AllocationStack
+{
+    void* frames[STACK_DEPTH];
+    int depth = 0;
+};
+void RecordAllocationStacks(bool on);
+std::vector<AllocationStack> TakeRecordedStacks();
+// One line per frame: the binary and offset (`frame_bench(+0x1234)`), which
+// `addr2line -Cfe frame_bench 0x1234` names.
+std::string DescribeStack(const AllocationStack& stack);
 
 class AllocationCount
 {

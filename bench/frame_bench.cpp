@@ -22,6 +22,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -33,8 +37,10 @@
 
 #include "allocation_count.h"
 #include "app/bot/game_bot.h"
+#include "app/bot/level_record.h"
 #include "game/game_root.h"
 #include "game/level_builder.h"
+#include "game/level_checks.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/debug_log.h"
@@ -61,12 +67,19 @@ constexpr int FRAMES_PER_SECOND = 60;
 class ShippedGame
 {
 public:
-    ShippedGame()
+    // From a fresh store, or from the progress a player starting `level` has.
+    explicit ShippedGame(int level = 0, LevelChecks::Progress progress = {})
         : folder(std::filesystem::temp_directory_path() /
                  ("kickstand-frame-bench-" + std::to_string(::getpid())))
     {
         std::filesystem::create_directories(folder);
         ks::PreferenceStore::SetCurrent(&store);
+        if (level > 0)
+        {
+            store.WriteInt("Level", level);
+            store.WriteInt("CharacterLevel", progress.characterLevel);
+            store.WriteInt("Exp", progress.exp);
+        }
         ks::ReportAnalytics::SetDataDirectory(folder);
         ks::ReportAnalytics::Initialize();
         ks::SetDevelopmentRun(false);
@@ -131,13 +144,46 @@ public:
     Clock::duration botTime{};
 };
 
+double Micros(Clock::duration d);
+
 struct FrameSample
 {
     States stage = States::Default;
     double micros = 0.0;
     double botMicros = 0.0;
     std::int64_t allocations = 0;
+    std::vector<ks::bench::AllocationStack> stacks;
 };
+
+// KS_ALLOCATION_STACKS=1 keeps the call stack of every allocation in a steady
+// frame and prints the most frequent ones at the end, to find what allocates.
+bool RecordingStacks()
+{
+    const char* value = std::getenv("KS_ALLOCATION_STACKS");
+    return value != nullptr && std::strcmp(value, "0") != 0;
+}
+
+// One frame stepped, timed and counted.
+void StepMeasured(Session& session, FrameSample& sample, bool recordStacks)
+{
+    if (recordStacks)
+    {
+        ks::bench::RecordAllocationStacks(true);
+    }
+    const std::int64_t allocationsBefore = ks::bench::AllocationsSoFar();
+    const Clock::time_point start = Clock::now();
+    session.engine.Step();
+    const Clock::time_point end = Clock::now();
+    sample.allocations = ks::bench::AllocationsSoFar() - allocationsBefore;
+    if (recordStacks)
+    {
+        ks::bench::RecordAllocationStacks(false);
+        sample.stacks = ks::bench::TakeRecordedStacks();
+    }
+    sample.micros = Micros(end - start);
+    sample.botMicros = Micros(session.botTime);
+    sample.stage = session.Stage();
+}
 
 double Micros(Clock::duration d)
 {
@@ -181,6 +227,39 @@ bool IsSteady(const std::vector<FrameSample>& frames, std::size_t i)
     return true;
 }
 
+// The call stacks of the steady frames' allocations, most frequent first.
+void PrintSteadyStacks(const std::vector<FrameSample>& frames, const std::string& title)
+{
+    std::map<std::vector<void*>, int> counts;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        if (!IsSteady(frames, i))
+        {
+            continue;
+        }
+        for (const ks::bench::AllocationStack& stack : frames[i].stacks)
+        {
+            ++counts[std::vector<void*>(stack.frames, stack.frames + stack.depth)];
+        }
+    }
+    std::vector<std::pair<int, std::vector<void*>>> sorted;
+    for (const auto& [stack, count] : counts)
+    {
+        sorted.emplace_back(count, stack);
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::fprintf(stderr, "== %s: %zu distinct steady-frame allocation stacks\n", title.c_str(),
+                 sorted.size());
+    for (const auto& [count, addresses] : sorted)
+    {
+        ks::bench::AllocationStack stack;
+        stack.depth =
+            static_cast<int>(std::min<std::size_t>(addresses.size(), ks::bench::STACK_DEPTH));
+        std::copy_n(addresses.begin(), stack.depth, stack.frames);
+        std::fprintf(stderr, "%d allocations from\n%s", count, ks::bench::DescribeStack(stack).c_str());
+    }
+}
+
 void ReportStage(benchmark::State& state, const std::vector<FrameSample>& frames, States stage,
                  const std::string& name)
 {
@@ -218,6 +297,7 @@ void PlayShippedLevels(benchmark::State& state)
     std::vector<FrameSample> samples;
     double cpuSeconds = 0.0;
     double gameSeconds = 0.0;
+    const bool recordStacks = RecordingStacks();
     for (auto _ : state)
     {
         ks::LogCapture quiet;  // the game's own lines
@@ -227,14 +307,7 @@ void PlayShippedLevels(benchmark::State& state)
         const double cpuStart = ProcessCpuSeconds();
         for (FrameSample& sample : samples)
         {
-            const std::int64_t allocationsBefore = ks::bench::AllocationsSoFar();
-            const Clock::time_point start = Clock::now();
-            session.engine.Step();
-            const Clock::time_point end = Clock::now();
-            sample.allocations = ks::bench::AllocationsSoFar() - allocationsBefore;
-            sample.micros = Micros(end - start);
-            sample.botMicros = Micros(session.botTime);
-            sample.stage = session.Stage();
+            StepMeasured(session, sample, recordStacks);
             // The log is read and emptied every frame as the app's level
             // runs do, so it does not grow through the run.
             quiet.Clear();
@@ -245,8 +318,91 @@ void PlayShippedLevels(benchmark::State& state)
     ReportStage(state, samples, States::Thief, "thief");
     ReportStage(state, samples, States::Runner, "runner");
     state.counters["x_real_time"] = gameSeconds / std::max(cpuSeconds, 1e-9);
+    if (recordStacks)
+    {
+        PrintSteadyStacks(samples, "PlayShippedLevels/" + std::to_string(state.range(0)));
+    }
 }
 BENCHMARK(PlayShippedLevels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every level of the catalogue played once by the bot, each from the
+// progress of a player who took the lowest-level bicycle of every level
+// before it (as the level survey plays them). Reported over all levels'
+// steady frames, per stage, as PlayShippedLevels does, plus the worst level's
+// allocations per steady frame; a line per level goes to standard output.
+constexpr int ATTEMPT_BUDGET_FRAMES = 180 * FRAMES_PER_SECOND;
+
+void PlayEveryLevel(benchmark::State& state)
+{
+    const auto frames = state.range(0) != 0 ? ks::NullRenderBackend::Frames::Kept
+                                            : ks::NullRenderBackend::Frames::NotBuilt;
+    const bool recordStacks = RecordingStacks();
+    std::vector<std::string> faults;
+    const std::vector<LevelChecks::LevelFacts> levels =
+        LevelChecks::ReadLevels(KICKSTAND_ASSETS_DIR, faults);
+    const std::vector<LevelChecks::Progress> path = LevelChecks::LowestPath(levels);
+    std::vector<FrameSample> all;
+    double worst[2] = {0.0, 0.0};
+    int won = 0;
+    for (auto _ : state)
+    {
+        all.clear();
+        for (std::size_t i = 0; i < levels.size(); ++i)
+        {
+            ks::LogCapture quiet;
+            ShippedGame game(levels[i].number, path[i]);
+            Session session(frames);
+            app::LevelRecord record;
+            std::vector<FrameSample> samples;
+            for (int f = 0; f < ATTEMPT_BUDGET_FRAMES && record.Finished().empty(); ++f)
+            {
+                StepMeasured(session, samples.emplace_back(), recordStacks);
+                record.Watch();
+                quiet.Clear();
+            }
+            won += !record.Finished().empty() && record.Finished().front().Won() ? 1 : 0;
+            std::int64_t allocations[2] = {0, 0};
+            int steady[2] = {0, 0};
+            for (std::size_t k = 0; k < samples.size(); ++k)
+            {
+                const int stage = samples[k].stage == States::Thief    ? 0
+                                  : samples[k].stage == States::Runner ? 1
+                                                                       : -1;
+                if (stage >= 0 && IsSteady(samples, k))
+                {
+                    allocations[stage] += samples[k].allocations;
+                    ++steady[stage];
+                }
+            }
+            for (int stage = 0; stage < 2; ++stage)
+            {
+                const double perFrame = static_cast<double>(allocations[stage]) /
+                                        std::max(1, steady[stage]);
+                worst[stage] = std::max(worst[stage], perFrame);
+            }
+            std::printf("level %d: thief %d steady frames, %.3f allocations a frame; "
+                        "runner %d steady frames, %.3f allocations a frame\n",
+                        levels[i].number, steady[0],
+                        static_cast<double>(allocations[0]) / std::max(1, steady[0]), steady[1],
+                        static_cast<double>(allocations[1]) / std::max(1, steady[1]));
+            // The steady test looks at neighbours, so a level's frames are
+            // kept apart from the next level's by a frame of no stage.
+            all.insert(all.end(), samples.begin(), samples.end());
+            all.emplace_back();
+        }
+    }
+    ReportStage(state, all, States::Thief, "thief");
+    ReportStage(state, all, States::Runner, "runner");
+    state.counters["thief_worst_level_allocs_per_frame"] = worst[0];
+    state.counters["runner_worst_level_allocs_per_frame"] = worst[1];
+    state.counters["levels"] = static_cast<double>(levels.size());
+    state.counters["levels_won"] = won;
+    if (recordStacks)
+    {
+        PrintSteadyStacks(all, "PlayEveryLevel/" + std::to_string(state.range(0)));
+    }
+}
+BENCHMARK(PlayEveryLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // An idle object: a box that a mesh renderer draws, and nothing else.
 void AddIdleObject(ks::Scene& scene, int index)
