@@ -32,6 +32,14 @@ const std::vector<ks::Ref<Policeman>>* ThiefStageRoot::Police() const
 
 std::vector<Bicycle*> ThiefStageRoot::Bicycles()
 {
+    std::vector<Bicycle*> live;
+    Bicycles(live);
+    return live;
+}
+
+void ThiefStageRoot::Bicycles(std::vector<Bicycle*>& live)
+{
+    live.clear();
     if (!bicycles)
     {
         bicycles = std::make_unique<std::vector<ks::Ref<Bicycle>>>();
@@ -40,7 +48,6 @@ std::vector<Bicycle*> ThiefStageRoot::Bicycles()
             bicycles->emplace_back(bicycle);
         }
     }
-    std::vector<Bicycle*> live;
     for (const ks::Ref<Bicycle>& bicycle : *bicycles)
     {
         if (bicycle)
@@ -48,7 +55,6 @@ std::vector<Bicycle*> ThiefStageRoot::Bicycles()
             live.push_back(bicycle.Get());
         }
     }
-    return live;
 }
 
 void ThiefStageRoot::Fire(GameTriggers trigger)

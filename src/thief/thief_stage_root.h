@@ -85,6 +85,9 @@ public:
     // the component's lifetime (never refreshed); those destroyed since are
     // left out.
     std::vector<Bicycle*> Bicycles() override;
+    // The same into a caller's list (emptied first), for a caller that asks
+    // every frame.
+    void Bicycles(std::vector<Bicycle*>& live);
 
     // Fires a trigger on the stage machine; ignored before the first entry.
     void Fire(GameTriggers trigger);

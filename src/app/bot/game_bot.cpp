@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <glm/geometric.hpp>
 #include <limits>
-#include <queue>
 #include <string_view>
 
 #include "actors/field_of_view.h"
@@ -280,12 +279,13 @@ void GameBot::PlayThiefStage(GameRoot& root)
     }
 }
 
-Thief::Bicycle* GameBot::ChooseBicycle(Thief::ThiefStageRoot& stage, glm::vec3 thief) const
+Thief::Bicycle* GameBot::ChooseBicycle(Thief::ThiefStageRoot& stage, glm::vec3 thief)
 {
     const int level = PlayerData::Instance().CurrentCharacterLevel();
     Thief::Bicycle* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (Thief::Bicycle* bicycle : stage.Bicycles())
+    stage.Bicycles(bicycles);
+    for (Thief::Bicycle* bicycle : bicycles)
     {
         if (bicycle == nullptr || !bicycle->IsActiveAndEnabled() || bicycle->Level() > level)
         {
@@ -439,7 +439,8 @@ void GameBot::GoAroundBlock(glm::vec2 thief, glm::vec2 pushedTo, std::optional<g
 
 void GameBot::TrackCones(Thief::ThiefStageRoot& stage)
 {
-    std::vector<ConeTrack> seen;
+    std::vector<ConeTrack>& seen = seenCones;
+    seen.clear();
     const float dt = ks::Time::DeltaTime();
     if (const auto* police = stage.Police())
     {
@@ -464,7 +465,7 @@ void GameBot::TrackCones(Thief::ThiefStageRoot& stage)
             seen.push_back(track);
         }
     }
-    cones = std::move(seen);
+    cones.swap(seen);
 }
 
 void GameBot::MarkWatched()
@@ -548,7 +549,7 @@ std::optional<glm::vec2> GameBot::StepToward(glm::vec2 thief, std::optional<glm:
     {
         framesToReplan = REPLAN_FRAMES;
         MarkWatched();
-        path = FindPath(start, Watched(thief) ? std::nullopt : goal);
+        FindPath(start, Watched(thief) ? std::nullopt : goal);
     }
     const bool exposed = Watched(thief);
     if (path.size() < 2)
@@ -591,26 +592,35 @@ std::optional<glm::vec2> GameBot::StepToward(glm::vec2 thief, std::optional<glm:
     return glm::normalize(direction);
 }
 
-std::vector<int> GameBot::FindPath(int start, std::optional<glm::vec2> goal) const
+void GameBot::FindPath(int start, std::optional<glm::vec2> goal)
 {
     // Dijkstra over 8-connected cells (A* with the distance to the goal when
     // there is one). Without a goal, the nearest unwatched cell is the goal:
-    // the way out of sight.
+    // the way out of sight. The open set is a min-heap in a kept vector,
+    // pushed and popped as std::priority_queue does.
     const auto cells = grid.walkable.size();
-    std::vector<float> cost(cells, std::numeric_limits<float>::max());
-    std::vector<int> from(cells, -1);
-    using Entry = std::pair<float, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    std::vector<float>& cost = pathCost;
+    std::vector<int>& from = pathFrom;
+    cost.assign(cells, std::numeric_limits<float>::max());
+    from.assign(cells, -1);
+    std::vector<std::pair<float, int>>& open = pathOpen;
+    open.clear();
+    const auto push = [&](float priority, int cell)
+    {
+        open.emplace_back(priority, cell);
+        std::push_heap(open.begin(), open.end(), std::greater<>());
+    };
     const int goalCell = goal ? CellAt(*goal) : -1;
     const auto heuristic = [&](int cell)
     { return goal ? glm::distance(CellCentre(cell), *goal) : 0.0f; };
     cost[static_cast<std::size_t>(start)] = 0.0f;
-    open.emplace(heuristic(start), start);
+    push(heuristic(start), start);
     int reached = -1;
     while (!open.empty())
     {
-        const auto [priority, cell] = open.top();
-        open.pop();
+        std::pop_heap(open.begin(), open.end(), std::greater<>());
+        const auto [priority, cell] = open.back();
+        open.pop_back();
         const auto index = static_cast<std::size_t>(cell);
         if (priority - heuristic(cell) > cost[index] + 1e-4f)
         {
@@ -650,18 +660,17 @@ std::vector<int> GameBot::FindPath(int start, std::optional<glm::vec2> goal) con
                 {
                     cost[n] = c;
                     from[n] = cell;
-                    open.emplace(c + heuristic(next), next);
+                    push(c + heuristic(next), next);
                 }
             }
         }
     }
-    std::vector<int> way;
+    path.clear();
     for (int cell = reached; cell >= 0; cell = from[static_cast<std::size_t>(cell)])
     {
-        way.push_back(cell);
+        path.push_back(cell);
     }
-    std::reverse(way.begin(), way.end());
-    return way;
+    std::reverse(path.begin(), path.end());
 }
 
 bool GameBot::StraightLineClear(glm::vec2 from, glm::vec2 to) const

@@ -146,7 +146,7 @@ private:
     void ResumeFromPause();
 
     // Thief stage.
-    Thief::Bicycle* ChooseBicycle(Thief::ThiefStageRoot& stage, glm::vec3 thief) const;
+    Thief::Bicycle* ChooseBicycle(Thief::ThiefStageRoot& stage, glm::vec3 thief);
     void BuildGrid(Thief::ThiefStageRoot& stage);
     bool CellFree(int cell) const;
     // Counts the game time the thief pushes without moving; once it is too
@@ -158,7 +158,8 @@ private:
     bool Watched(glm::vec2 point) const;
     // The world direction (x, z) to walk this frame, or none to stand still.
     std::optional<glm::vec2> StepToward(glm::vec2 thief, std::optional<glm::vec2> goal);
-    std::vector<int> FindPath(int start, std::optional<glm::vec2> goal) const;
+    // Fills path, the thief's cell first; empty when no way was found.
+    void FindPath(int start, std::optional<glm::vec2> goal);
     bool StraightLineClear(glm::vec2 from, glm::vec2 to) const;
     int CellAt(glm::vec2 point) const;
     glm::vec2 CellCentre(int cell) const;
@@ -194,6 +195,14 @@ private:
     std::optional<glm::vec2> pushed;  // the walk direction the thumb gave last frame
     glm::vec2 progressAnchor{0.0f};   // where the thief stood when he last got on
     float secondsWithoutProgress = 0.0f;
+    // Scratch of the thief stage's frames, kept so that a frame allocates
+    // nothing: the cones seen this frame, the bicycles, and the path search's
+    // costs, links and open heap.
+    std::vector<ConeTrack> seenCones;
+    std::vector<Thief::Bicycle*> bicycles;
+    std::vector<float> pathCost;
+    std::vector<int> pathFrom;
+    std::vector<std::pair<float, int>> pathOpen;
 
     std::vector<ObstacleTrack> obstacles;
     // The x ranges the traps ahead will cover when the bicycle gets to them.
