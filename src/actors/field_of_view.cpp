@@ -7,6 +7,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/physics_queries.h"
@@ -387,6 +388,14 @@ void FieldOfView::LateUpdate()
     if (viewMeshFilter)
     {
         viewMeshFilter->SetMesh(viewMesh);
+    }
+    // The display step only shapes what is drawn; detection has rays of its
+    // own. While nothing draws the frames (a headless run) its rays would be
+    // cast for nobody, so they are not: the next frame that is drawn builds
+    // the mesh afresh, as every frame does.
+    if (const ks::Engine* engine = ks::Engine::Current(); engine != nullptr && !engine->FramesDrawn())
+    {
+        return;
     }
     DrawFieldOfView();
 }

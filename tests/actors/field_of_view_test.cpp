@@ -11,6 +11,8 @@
 #include "platform/engine/transform.h"
 #include "platform/physics/shape_colliders.h"
 #include "platform/rendering/mesh_filter.h"
+#include "platform/rendering/render_backend.h"
+#include "platform/rendering/scene_renderer.h"
 #include "support/engine_fixture.h"
 
 namespace
@@ -222,6 +224,40 @@ TEST_F(FieldOfViewTest, VisualisationOffShowsNothingAndKeepsDetecting)
 
     EXPECT_EQ(filter->GetMesh(), nullptr);
     EXPECT_EQ(thief.calls, std::vector<std::string>{"enter"});
+}
+
+// A headless run's renderer declines its frames: the display rays are not
+// cast while nothing draws them, detection goes on as before, and the first
+// frame drawn again shows that frame's cone, not a stale one.
+TEST_F(FieldOfViewTest, NothingDrawnCastsNoDisplayRaysAndKeepsDetecting)
+{
+    FieldOfView& cone = MakeCone();
+    RecordingHideable& thief = MakeTarget({0, 0, 5});
+    Frames(1);
+    ASSERT_EQ(cone.ViewPoints().size(), 901u);
+    const std::vector<glm::vec3> facingForward = cone.ViewPoints();
+
+    {
+        ks::NullRenderBackend declining(ks::NullRenderBackend::Frames::NotBuilt);
+        ks::SceneRenderer renderer(engine, declining);
+        EXPECT_FALSE(engine.FramesDrawn());
+        cone.GetTransform().SetEulerAngles({0, 90, 0});
+        thief.calls.clear();
+        Frames(30);  // half a second: scans 0.2 s apart
+        EXPECT_EQ(cone.ViewPoints(), facingForward) << "no display step ran";
+        ASSERT_FALSE(thief.calls.empty());
+        EXPECT_EQ(thief.calls, std::vector<std::string>(thief.calls.size(), "leave"))
+            << "turned away, the scan stops seeing him";
+    }
+
+    EXPECT_TRUE(engine.FramesDrawn());
+    ks::NullRenderBackend keeping;
+    ks::SceneRenderer renderer(engine, keeping);
+    EXPECT_TRUE(engine.FramesDrawn());
+    Frames(1);
+    ASSERT_EQ(cone.ViewPoints().size(), 901u);
+    EXPECT_NEAR(cone.ViewPoints().front().x, 50 * std::sin(glm::radians(45.0f)), 1e-3f)
+        << "the drawn frame's fan faces where the cone does now";
 }
 
 // A narrow cone of three rays (-1, 0 and 1 degrees) against a wall across

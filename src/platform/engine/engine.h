@@ -92,6 +92,14 @@ public:
     bool Paused() const { return paused; }
     float FixedDeltaTime() const { return desc.fixedDeltaTime; }
 
+    // Whether anything draws this engine's frames: true unless a render
+    // step says it declines them (a headless run's null backend). Work that
+    // only prepares what is drawn, and changes nothing in play (a vision
+    // cone's mesh), is skipped while nothing draws; a run without a renderer
+    // (a logic test) does it.
+    void SetFramesDrawn(bool drawn) { framesDrawn = drawn; }
+    bool FramesDrawn() const { return framesDrawn; }
+
     SceneManager& Scenes() { return scenes; }
     RoutineScheduler& Routines() { return routines; }
     // Current while this engine is (async sequences register their waits
@@ -218,6 +226,7 @@ private:
     std::array<std::deque<HookEntry>, FRAME_PHASE_COUNT> hooks;
     std::uint64_t nextHookId = 1;
     std::uint64_t runningHookId = 0;
+    bool framesDrawn = true;
     bool paused = false;
     std::vector<Ref<Component>> pendingStarts;
     std::vector<Ref<Component>> pendingComponentDestroys;

@@ -18,6 +18,7 @@ namespace ks
 SceneRenderer::SceneRenderer(Engine& e, RenderBackend& b)
     : engine(&e), backend(b), self(std::make_shared<SceneRenderer*>(this))
 {
+    engine->SetFramesDrawn(backend.WantsFrames());
     hook = engine->AddFrameHook(
         FramePhase::Render,
         [weak = std::weak_ptr<SceneRenderer*>(self)](float)
@@ -40,6 +41,7 @@ SceneRenderer::~SceneRenderer()
     if (Engine::Current() == engine)
     {
         engine->RemoveFrameHook(hook);
+        engine->SetFramesDrawn(true);
     }
 }
 
