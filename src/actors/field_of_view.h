@@ -9,7 +9,9 @@
 // - Display: every frame, after the updates, a fan of rays against
 //   obstacleMask rebuilds "View Mesh", the flat area the policeman can see;
 //   edges between disagreeing rays are refined by bisection, and with
-//   peripheral vision a short sweep closes the circle behind the cone.
+//   peripheral vision a short sweep closes the circle behind the cone. While
+//   nothing draws the frames (Engine::FramesDrawn false: a headless run) the
+//   display step is skipped, as it changes nothing in play.
 //
 //     auto& cone = cop.AddComponent<FieldOfView>();
 //     cone.targetMask = ks::Physics::GetMask({"Thief"});
