@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "game/game_settings.h"
+#include "game/game_sounds.h"
 #include "game/levels_settings.h"
+#include "game/skin_catalogue.h"
 #include "platform/debug_log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_file.h"
@@ -80,6 +82,17 @@ std::vector<std::string> CheckGameData()
             faults.push_back(ks::Resources::ShownPath("scenes") + ": no scene \"" + name +
                              "\"; the game loads it by name");
         }
+    }
+    // The game plays without these, but silent or with an empty shop, and
+    // says nothing of it while it plays.
+    if (GameSounds::TryInstance() == nullptr)
+    {
+        faults.push_back(resources + ": no GameSounds asset loads; the game plays without sounds");
+    }
+    if (SkinCatalogue::TryInstance() == nullptr)
+    {
+        faults.push_back(resources +
+                         ": no SkinCatalogue asset loads; the shop has nothing to sell");
     }
     const GameSettings* settings = GameSettings::TryInstance();
     if (settings == nullptr)

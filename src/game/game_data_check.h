@@ -1,7 +1,8 @@
 // The game's own checks for `--validate`: what it needs of the authored data
-// beyond each file loading on its own. A GameSettings asset; its level
-// catalogue, not empty; every scene the catalogue names, as a file; the
-// scenes the game loads by name, "Loading" and "Main".
+// beyond each file loading on its own. A GameSettings, a GameSounds and a
+// SkinCatalogue asset; the level catalogue, not empty; every scene the
+// catalogue names, as a file; the scenes the game loads by name, "Loading"
+// and "Main".
 //
 //     for (const std::string& fault : CheckGameData()) { ... }
 //

@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/development_run.h"
+#include "platform/engine/resources.h"
 #include "platform/scene_reference.h"
 
 const LevelData* LevelBuilder::CurrentLevelData()
@@ -33,10 +34,13 @@ void LevelBuilder::ClearCurrentLevel()
 
 const LevelsSettings& LevelBuilder::Catalogue()
 {
-    const LevelsSettings* catalogue = GameSettings::Instance().LevelsSettings.Get();
+    const GameSettings& settings = GameSettings::Instance();
+    const LevelsSettings* catalogue = settings.LevelsSettings.Get();
     if (catalogue == nullptr)
     {
-        throw std::out_of_range("GameSettings names no LevelsSettings catalogue");
+        throw std::out_of_range(
+            ks::Resources::ShownPath("resources/" + ks::Resources::PathOf(&settings)) +
+            ": field \"LevelsSettings\": names no level catalogue");
     }
     return *catalogue;
 }
@@ -50,7 +54,9 @@ int CatalogueCount(const LevelsSettings& catalogue)
     // past the catalogue's end.
     if (catalogue.Count() == 0)
     {
-        throw std::out_of_range("the level catalogue is empty");
+        throw std::out_of_range(
+            ks::Resources::ShownPath("resources/" + ks::Resources::PathOf(&catalogue)) +
+            ": field \"Levels\": the catalogue is empty");
     }
     return catalogue.Count();
 }

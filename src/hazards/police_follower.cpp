@@ -13,6 +13,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/instantiate.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
@@ -77,7 +78,7 @@ void PoliceFollower::Spawn()
     ks::Animator* animator = made->GetComponent<ks::Animator>();
     if (animator == nullptr)
     {
-        ks::Debug::LogError(who + policemanTemplate.Path() +
+        ks::Debug::LogError(who + ks::Resources::ShownPath(policemanTemplate.Path()) +
                             " has no Animator on its root; no policeman joins");
         ks::Destroy(*made);
         return;

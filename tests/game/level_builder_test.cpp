@@ -61,8 +61,10 @@ TEST_F(LevelBuilderTest, AnEmptyCatalogueFailsAsOutOfRange)
     EXPECT_EQ(LoadedSceneNames(), std::vector<std::string>{"Loading"});
     EXPECT_EQ(LevelBuilder::CurrentLevelData(), nullptr);
     ASSERT_EQ(log.Texts(ks::LogChannel::Error).size(), 1u);
-    EXPECT_EQ(log.Texts(ks::LogChannel::Error)[0], "LevelBuilder: the level catalogue is empty");
-    EXPECT_EQ(LevelBuilder::LoadFault(), "LevelBuilder: the level catalogue is empty");
+    const std::string fault = "LevelBuilder: assets/resources/LevelsSettings.asset: field "
+                              "\"Levels\": the catalogue is empty";
+    EXPECT_EQ(log.Texts(ks::LogChannel::Error)[0], fault);
+    EXPECT_EQ(LevelBuilder::LoadFault(), fault);
 }
 
 TEST_F(LevelBuilderTest, LevelNameIsTheLastPathPieceWithoutTheSceneExtension)

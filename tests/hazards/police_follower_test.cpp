@@ -310,8 +310,8 @@ TEST_F(PoliceFollowerTest, ABrokenTemplateIsReportedAndNobodyJoins)
          "PoliceFollower on \"Police Follower\": field \"policemanTemplate\" is not set; no "
          "policeman joins"},
         {Load("templates/Statue.template"),
-         "PoliceFollower on \"Police Follower\": templates/Statue.template has no Animator on "
-         "its root; no policeman joins"},
+         "PoliceFollower on \"Police Follower\": assets/templates/Statue.template has no Animator "
+         "on its root; no policeman joins"},
     };
     for (const Case& c : cases)
     {

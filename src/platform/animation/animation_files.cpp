@@ -322,11 +322,12 @@ std::shared_ptr<const T> LoadCached(std::string_view path, std::string* error, R
         return found->second;
     }
     std::string fault;
+    const std::string shown = Resources::ShownPath(path);
     const std::optional<Json> json =
-        ReadJsonFile(Resources::Root() / std::filesystem::path(path), path, fault);
+        ReadJsonFile(Resources::Root() / std::filesystem::path(path), shown, fault);
     if (json)
     {
-        ReadScope scope{std::string(path)};
+        ReadScope scope{shown};
         try
         {
             std::shared_ptr<const T> loaded = read(*json, scope);

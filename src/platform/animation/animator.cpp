@@ -101,7 +101,7 @@ AnimatorPlayback* Animator::Ready()
         if (loaded == nullptr)
         {
             loadFailed = true;
-            Debug::LogError(Owner() + ": " + error);
+            Debug::LogError(Owner() + ": field \"controller\": " + error);
             return nullptr;
         }
         SetController(std::move(loaded));

@@ -72,7 +72,8 @@ const AnimationClip* ClipPlayer::Ready()
         if (file == nullptr)
         {
             loadFailed = true;
-            Debug::LogError("ClipPlayer on \"" + GetObject().Name() + "\": " + error);
+            Debug::LogError("ClipPlayer on \"" + GetObject().Name() +
+                            "\": field \"clip\": " + error);
             return nullptr;
         }
         SetClip(std::move(file));

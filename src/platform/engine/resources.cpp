@@ -74,6 +74,8 @@ std::optional<Json> ReadEntryFile(const std::string& path, std::string& error)
     return ReadJsonFile(Resources::StoreFolder() / path, Shown(path), error);
 }
 
+void* LoadEntry(const std::string& path, Entry& entry, std::string* error);
+
 void Index()
 {
     Store& store = TheStore();
@@ -108,6 +110,12 @@ void Index()
             if (json->is_object() && json->contains("type") && (*json)["type"].is_string())
             {
                 entry.typeName = (*json)["type"].get<std::string>();
+            }
+            if (entry.typeName.empty() || FindType(entry.typeName) == nullptr)
+            {
+                // No search by type would ever load it, so nothing else
+                // would say what is wrong with it: loaded here, it does.
+                LoadEntry(path, entry, nullptr);
             }
         }
     }
@@ -234,6 +242,18 @@ std::vector<std::string> Resources::AssetPaths()
     return paths;
 }
 
+std::string Resources::PathOf(const void* asset)
+{
+    for (const auto& [path, entry] : TheStore().entries)
+    {
+        if (asset != nullptr && entry.asset.get() == asset)
+        {
+            return path;
+        }
+    }
+    return {};
+}
+
 bool Resources::Check(std::string_view path, std::string& error)
 {
     Index();
@@ -309,18 +329,18 @@ void* Resources::LoadOne(std::string_view requested, std::type_index type, std::
     };
     if (it == entries.end())
     {
-        return fail("no asset \"" + path + "\" in " + Shown(""));
+        return fail(Shown(path) + ": no such asset");
     }
     Entry& entry = it->second;
     if (!entry.typeName.empty() && entry.typeName != expected)
     {
-        return fail("asset \"" + path + "\" is a " + entry.typeName + ", not a " +
+        return fail(Shown(path) + ": is a " + entry.typeName + " asset, not a " +
                     std::string(expected));
     }
     void* asset = LoadEntry(path, entry, error);
     if (asset != nullptr && entry.type != type)
     {
-        return fail("asset \"" + path + "\" is not a " + std::string(expected));
+        return fail(Shown(path) + ": is not a " + std::string(expected) + " asset");
     }
     return asset;
 }

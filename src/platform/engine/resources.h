@@ -63,6 +63,9 @@ public:
 
     // Every `.asset` path in the store, relative to it, in path order.
     static std::vector<std::string> AssetPaths();
+    // The path (relative to resources/) of a loaded asset, for a message
+    // about it; empty for one the store did not load.
+    static std::string PathOf(const void* asset);
     // Loads (or finds loaded) the asset at path whatever its type; returns
     // false with the message when it is broken. For the validator.
     static bool Check(std::string_view path, std::string& error);

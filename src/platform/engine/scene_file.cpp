@@ -344,7 +344,7 @@ SceneObject& FileReader::CreateInstance(const Json& json, const BuildTarget& tar
         }
         if (templates->contains(source.Path()))
         {
-            scope.Fail("template \"" + source.Path() + "\" contains itself");
+            scope.Fail(Resources::ShownPath(source.Path()) + " contains itself");
         }
     }
     // The instance's name is its own or the template root's; it must be known
@@ -520,7 +520,15 @@ void SceneFiles::Install(SceneManager& scenes)
             const std::string path = Resolve(nameOrPath);
             if (path.empty())
             {
-                return std::nullopt;
+                // A name that no file has: the fault names where it was
+                // looked for, as a file's own fault names the file.
+                return SceneBuilder(
+                    [name = std::string(nameOrPath)](Scene&, std::string& error)
+                    {
+                        error = "no file \"" + name + std::string(EXTENSION) + "\" under " +
+                                Resources::ShownPath("");
+                        return false;
+                    });
             }
             return SceneBuilder(
                 [path](Scene& into, std::string& error)

@@ -65,7 +65,7 @@ T& SingletonAsset<T>::Instance()
     if (asset == nullptr)
     {
         throw NullReferenceError("no " + std::string(Resources::TypeName(typeid(T))) +
-                                 " asset in the resource store");
+                                 " asset loads from " + Resources::ShownPath("resources"));
     }
     return *asset;
 }

@@ -50,12 +50,14 @@ const std::string DEEP_SCENE = DeepScene();
 // Each of these once passed --validate with "0 faults".
 const Break BREAKS[] = {
     {"MissingClip", "animations/figure_walk.clip", nullptr, nullptr,
-     "animations/thief.controller: field \"states[1].clip\": animations/figure_walk.clip: no such file"},
+     "assets/animations/thief.controller: field \"states[1].clip\": "
+     "assets/animations/figure_walk.clip: no such file"},
     {"BrokenClip", "animations/spike_strip.clip", nullptr, "{", "animations/spike_strip.clip: does not parse"},
     {"ClipOfLengthZero", "animations/figure_scuffle.clip", "\"length\": 0.5", "\"length\": 0",
      "animations/figure_scuffle.clip: field \"length\": must be above 0, got 0"},
     {"MissingController", "animations/policeman.controller", nullptr, nullptr,
-     "component Animator: field \"controller\": animations/policeman.controller: no such file"},
+     "component Animator: field \"controller\": assets/animations/policeman.controller: no such "
+     "file"},
     {"BrokenController", "animations/thief.controller", nullptr, "{",
      "animations/thief.controller: does not parse"},
     {"MissingLayerTable", "resources/physics_layers.json", nullptr, nullptr,
@@ -64,6 +66,10 @@ const Break BREAKS[] = {
      "assets/resources/physics_layers.json: layers: expected an array"},
     {"MissingGameSettings", "resources/GameSettings.asset", nullptr, nullptr,
      "assets/resources: no GameSettings asset loads; the game cannot start"},
+    {"MissingGameSounds", "resources/GameSounds.asset", nullptr, nullptr,
+     "assets/resources: no GameSounds asset loads; the game plays without sounds"},
+    {"MissingSkinCatalogue", "resources/SkinCatalogue.asset", nullptr, nullptr,
+     "assets/resources: no SkinCatalogue asset loads; the shop has nothing to sell"},
     {"MissingMainScene", "scenes/Main.scene", nullptr, nullptr, "assets/scenes: no scene \"Main\""},
     {"MissingLoadingScene", "scenes/Loading.scene", nullptr, nullptr,
      "assets/scenes: no scene \"Loading\""},
@@ -86,7 +92,7 @@ const Break BREAKS[] = {
      "be at least 0, got -0.35"},
     {"SelfInstancingTemplate", "templates/effects/Dust.template", nullptr,
      R"({"name": "Dust", "children": [{"template": "templates/effects/Dust.template"}]})",
-     "template \"templates/effects/Dust.template\" contains itself"},
+     "field \"template\": assets/templates/effects/Dust.template contains itself"},
     {"UnknownAssetType", "resources/DebugSettings.asset", "\"DebugSettings\"", "\"DebugSetings\"",
      "assets/resources/DebugSettings.asset: field \"type\": unknown asset type \"DebugSetings\""},
     {"DeeplyNestedScene", "scenes/levels/Location_1.scene", nullptr, DEEP_SCENE.c_str(),

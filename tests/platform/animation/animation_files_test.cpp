@@ -42,29 +42,30 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{
             "animations/a.clip",
             R"({"name": "A", "tracks": [{"path": "Leg", "channel": "twist", "keys": [[0, [0, 0, 0]]]}]})",
-            "animations/a.clip: field \"tracks[0].channel\": expected one of \"position\", "
+            "assets/animations/a.clip: field \"tracks[0].channel\": expected one of \"position\", "
             "\"eulerAngles\", \"rotation\", \"scale\", got \"twist\""},
         FaultCase{
             "animations/a.clip",
             R"({"name": "A", "tracks": [{"path": "Leg", "keys": [[1, [0, 0, 0]], [0, [1, 1, 1]]]}]})",
-            "animations/a.clip: field \"tracks[0].keys[1]\": keys must be in time order"},
+            "assets/animations/a.clip: field \"tracks[0].keys[1]\": keys must be in time order"},
         FaultCase{"animations/a.clip",
                   R"({"name": "A", "tracks": [{"path": "Leg", "keys": [[0, [0, 0]]]}]})",
-                  "animations/a.clip: field \"tracks[0].keys[0][1]\": expected a list of 3 "
+                  "assets/animations/a.clip: field \"tracks[0].keys[0][1]\": expected a list of 3 "
                   "numbers, got [0,0]"},
         FaultCase{"animations/a.clip", R"({"name": "A", "tracks": [{"path": "Leg", "keys": []}]})",
-                  "animations/a.clip: field \"tracks[0].keys\": a track needs at least one key"},
+                  "assets/animations/a.clip: field \"tracks[0].keys\": a track needs at least one "
+                  "key"},
         FaultCase{"animations/a.clip", R"({"name": "A", "loop": true})",
-                  "animations/a.clip: unknown field \"loop\""},
+                  "assets/animations/a.clip: unknown field \"loop\""},
         FaultCase{"animations/b.controller",
                   R"({"name": "B", "states": [{"name": "S", "clip": "missing.clip"}]})",
-                  "animations/b.controller: field \"states[0].clip\": animations/missing.clip: "
-                  "no such file"},
+                  "assets/animations/b.controller: field \"states[0].clip\": "
+                  "assets/animations/missing.clip: no such file"},
         FaultCase{"animations/b.controller",
                   R"({"name": "B", "states": [{"name": "S", "clip": "ok.clip"}],
                       "transitions": [{"from": "S", "to": "T", "atEnd": true}]})",
-                  "animations/b.controller: controller \"B\": a transition leads to \"T\", which "
-                  "is not one of its states"}));
+                  "assets/animations/b.controller: controller \"B\": a transition leads to "
+                  "\"T\", which is not one of its states"}));
 
 TEST(AnimationFiles, LoadsOnceAndSharesTheClip)
 {

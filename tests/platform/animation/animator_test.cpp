@@ -110,8 +110,9 @@ TEST_F(AnimatorTest, ABrokenOrMissingControllerIsOneErrorAndNoCrash)
     EXPECT_FALSE(broken.HasController());
     EXPECT_EQ(
         log.Texts(LogChannel::Error),
-        std::vector<std::string>{"Animator on \"Walker\": animations/broken.controller: field "
-                                 "\"states[0].speed\": expected a number, got \"fast\""});
+        std::vector<std::string>{"Animator on \"Walker\": field \"controller\": "
+                                 "assets/animations/broken.controller: field \"states[0].speed\": "
+                                 "expected a number, got \"fast\""});
     log.Clear();
 
     Animator& missing = Figure("animations/none.controller");

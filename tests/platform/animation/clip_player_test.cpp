@@ -76,9 +76,9 @@ TEST_F(ClipPlayerTest, AClipThatCannotLoadHasNoLengthAndLogsOnce)
     Frames(3);
     EXPECT_FALSE(player.IsPlaying());
     ASSERT_EQ(log.Texts(LogChannel::Error).size(), 1u);
-    EXPECT_EQ(
-        log.Texts(LogChannel::Error)[0].rfind("ClipPlayer on \"Car\": animations/absent.clip", 0),
-        0u);
+    EXPECT_EQ(log.Texts(LogChannel::Error)[0].rfind(
+                  "ClipPlayer on \"Car\": field \"clip\": animations/absent.clip", 0),
+              0u);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(ResourcesTest, AnEmptyOrMissingStoreHasNoAssets)
     EXPECT_TRUE(Resources::LoadAll<Tuning>().empty());
     std::string error;
     EXPECT_EQ(Resources::Load<Tuning>("Tuning.asset", &error), nullptr);
-    EXPECT_EQ(error, "no asset \"Tuning.asset\" in assets/resources");
+    EXPECT_EQ(error, "assets/resources/Tuning.asset: no such asset");
 }
 
 TEST_F(ResourcesTest, BrokenAssetsAreSkippedWithOneMessageEach)
@@ -99,11 +99,11 @@ TEST_F(ResourcesTest, BrokenAssetsAreSkippedWithOneMessageEach)
          "assets/resources/Limit.asset: asset Tuning: field \"Speed\": must be at least 0, got "
          "-1"},
         {"Ref.asset", R"({"type": "Palette", "fields": {"Tuning": "Gone.asset"}})",
-         "assets/resources/Ref.asset: asset Palette: field \"Tuning\": no asset \"Gone.asset\" "
-         "in assets/resources"},
+         "assets/resources/Ref.asset: asset Palette: field \"Tuning\": assets/resources/"
+         "Gone.asset: no such asset"},
         {"Wrong.asset", R"({"type": "Palette", "fields": {"Tuning": "Wrong.asset"}})",
-         "assets/resources/Wrong.asset: asset Palette: field \"Tuning\": asset \"Wrong.asset\" "
-         "is a Palette, not a Tuning"},
+         "assets/resources/Wrong.asset: asset Palette: field \"Tuning\": assets/resources/"
+         "Wrong.asset: is a Palette asset, not a Tuning"},
         {"Loop.asset", R"({"type": "Palette", "fields": {"Next": "Loop.asset"}})",
          "assets/resources/Loop.asset: asset Palette: field \"Next\": assets/resources/"
          "Loop.asset: refers back to itself through its asset fields"},

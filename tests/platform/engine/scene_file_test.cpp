@@ -241,8 +241,8 @@ TEST_F(SceneFileTest, BrokenFilesFailWithOneMessageAndLeaveNothingLoaded)
          "\"B\" has no Probe"},
         {"missing asset",
          R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"tuning": "Quiet.asset"}}]}]})",
-         "assets/scenes/Broken.scene: object \"A\": component Probe: field \"tuning\": no asset "
-         "\"Quiet.asset\" in assets/resources"},
+         "assets/scenes/Broken.scene: object \"A\": component Probe: field \"tuning\": "
+         "assets/resources/Quiet.asset: no such asset"},
         {"object field", R"({"objects": [{"name": "A", "colour": 1}]})",
          "assets/scenes/Broken.scene: object \"A\": unknown field \"colour\""},
         {"layer", R"({"objects": [{"name": "A", "layer": 32}]})",
@@ -299,7 +299,8 @@ TEST_F(SceneFileTest, BrokenFilesFailWithOneMessageAndLeaveNothingLoaded)
 TEST_F(SceneFileTest, ANameWithoutAFileIsNoScene)
 {
     const SceneLoad load = Load("Nowhere");
-    EXPECT_EQ(load.Error(), "Scene \"Nowhere\" couldn't be loaded: no such scene");
+    EXPECT_EQ(load.Error(),
+              "Scene \"Nowhere\" couldn't be loaded: no file \"Nowhere.scene\" under assets/");
 }
 
 TEST_F(SceneFileTest, ATemplateThatContainsItselfIsAFault)
@@ -310,8 +311,8 @@ TEST_F(SceneFileTest, ATemplateThatContainsItselfIsAFault)
     const SceneLoad load = Load("scenes/Loop.scene");
     EXPECT_EQ(load.Error(),
               "Scene \"scenes/Loop.scene\" couldn't be loaded: assets/templates/Loop.template: "
-              "object \"Loop/(template instance)\": field \"template\": template "
-              "\"templates/Loop.template\" contains itself");
+              "object \"Loop/(template instance)\": field \"template\": "
+              "assets/templates/Loop.template contains itself");
 }
 
 }  // namespace

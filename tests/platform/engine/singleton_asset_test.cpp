@@ -51,7 +51,7 @@ TEST_F(SingletonAssetTest, MissingAssetFailsAtAccessAndIsLookedForAgain)
     }
     catch (const NullReferenceError& error)
     {
-        EXPECT_STREQ(error.what(), "no Difficulty asset in the resource store");
+        EXPECT_STREQ(error.what(), "no Difficulty asset loads from assets/resources");
     }
 
     // The same process later sees a store that has one (tests switch roots;
