@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "actor_fixture.h"
 #include "game/game_root.h"
 #include "game/player_data.h"
@@ -92,18 +94,31 @@ TEST_F(PlayerControllerTest, WithoutItsOwnJoystickItReadsTheGameRoots)
 
 TEST_F(PlayerControllerTest, InitShowsTheSavedLevelOnTheExperienceBar)
 {
-    ks::PreferenceStore store;
-    ks::PreferenceStore::SetCurrent(&store);
-    PlayerData::Instance().SetCurrentCharacterLevel(3);
-    PlayerData::Instance().SetCurrentExp(12);
+    struct Case
+    {
+        int level;
+        int exp;
+        int maxExp;
+    };
+    // A stored level near the top of the range once overflowed the bar's
+    // goal (the sanitizer build aborted); it stops at the top instead.
+    const Case cases[] = {
+        {3, 12, 30}, {INT32_MAX, 5, INT32_MAX}, {INT32_MAX / 10 + 1, 0, INT32_MAX}};
     auto& bar = ks::SceneObject::Create("Exp Bar").AddComponent<RewardSystem::ExpRewardCollector>();
+    for (const Case& c : cases)
+    {
+        ks::PreferenceStore store;
+        ks::PreferenceStore::SetCurrent(&store);
+        PlayerData::Instance().SetCurrentCharacterLevel(c.level);
+        PlayerData::Instance().SetCurrentExp(c.exp);
 
-    controller->Init();
-    ks::PreferenceStore::SetCurrent(nullptr);
+        controller->Init();
+        ks::PreferenceStore::SetCurrent(nullptr);
 
-    EXPECT_EQ(bar.CurrentLevel(), 3);
-    EXPECT_EQ(bar.CurrentExp(), 12);
-    EXPECT_EQ(bar.MaxExp(), 30);
+        EXPECT_EQ(bar.CurrentLevel(), c.level);
+        EXPECT_EQ(bar.CurrentExp(), c.exp);
+        EXPECT_EQ(bar.MaxExp(), c.maxExp) << "level " << c.level;
+    }
 }
 
 }  // namespace

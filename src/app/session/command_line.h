@@ -26,6 +26,8 @@ struct Options
     std::string demo;         // empty: the game; "rewards", "render" or "actors": that demo scene
     std::string record;       // an input recording of the run is written to it
     std::string replay;       // an input recording to play back headless and check
+    // Not a flag: empty is the shipped assets; tests play a broken copy.
+    std::string assetsDir;
 };
 
 extern const char* const USAGE;

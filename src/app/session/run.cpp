@@ -493,15 +493,15 @@ std::vector<std::string> ValidateGame(const std::filesystem::path& assets)
     return faults;
 }
 
-int Validate()
+int Validate(const std::string& assets)
 {
-    const std::vector<std::string> faults = ValidateGame(KICKSTAND_ASSETS_DIR);
+    const std::vector<std::string> faults = ValidateGame(assets);
     for (const std::string& fault : faults)
     {
         std::fprintf(stderr, "%s\n", fault.c_str());
     }
     std::printf("kickstand: %zu fault%s in %s\n", faults.size(), faults.size() == 1 ? "" : "s",
-                KICKSTAND_ASSETS_DIR);
+                assets.c_str());
     return faults.empty() ? 0 : 1;
 }
 
@@ -509,7 +509,7 @@ int Run(const Options& options)
 {
     if (options.validate)
     {
-        return Validate();
+        return Validate(options.assetsDir.empty() ? KICKSTAND_ASSETS_DIR : options.assetsDir);
     }
     if (!options.replay.empty())
     {

@@ -84,7 +84,8 @@ struct Session
         {
             // The game: "Loading" holds the level loader, which adds the
             // shared "Main" and the level's scenes.
-            ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
+            ks::Resources::SetRoot(options.assetsDir.empty() ? KICKSTAND_ASSETS_DIR
+                                                             : options.assetsDir);
             ks::SceneFiles::Install(engine.Scenes());
             LevelBuilder::ClearCurrentLevel();
             loading = engine.Scenes().LoadSceneAsync("Loading");

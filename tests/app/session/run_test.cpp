@@ -13,8 +13,10 @@
 
 #include "platform/audio/wav_file.h"
 #include "platform/debug_log.h"
+#include "platform/engine/resources.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/run_lock.h"
+#include "support/asset_folder.h"
 
 namespace
 {
@@ -94,6 +96,64 @@ TEST(RunTest, ASecondRunOnOneDataDirectoryPlaysWithoutSaving)
     EXPECT_EQ(ks::PreferenceStore(dir).ReadInt("Level", 1), 7);
     EXPECT_FALSE(std::filesystem::exists(dir / "logs" / "run.log"));
     std::filesystem::remove_all(dir);
+}
+
+// A game whose level cannot start once showed a blank screen and exited 0:
+// it says why in one line and exits 1, and --validate of the same assets
+// exits 1 too.
+TEST(RunTest, ALevelThatCannotStartEndsTheRunWithItsFault)
+{
+    struct Case
+    {
+        const char* file;
+        const char* text;  // null: the file is removed
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"scenes/Main.scene", nullptr,
+         "kickstand: the level cannot start: Scene \"Main\" couldn't be loaded: no file "
+         "\"Main.scene\" under assets/\n"},
+        {"resources/LevelsSettings.asset", R"({"type": "LevelsSettings", "fields": {"Levels": []}})",
+         "kickstand: the level cannot start: LevelBuilder: assets/resources/LevelsSettings.asset: "
+         "field \"Levels\": the catalogue is empty\n"},
+        {"scenes/levels/Level_1.scene", "{",
+         "kickstand: the level cannot start: Scene \"scenes/levels/Level_1.scene\" couldn't be "
+         "loaded: assets/scenes/levels/Level_1.scene: does not parse"},
+    };
+    for (const Case& c : cases)
+    {
+        ks::testing::AssetFolder assets;
+        ks::testing::AssetFolder data;
+        std::filesystem::copy(KICKSTAND_ASSETS_DIR, assets.Path(),
+                              std::filesystem::copy_options::recursive);
+        if (c.text == nullptr)
+        {
+            std::filesystem::remove(assets.Path() / c.file);
+        }
+        else
+        {
+            std::ofstream(assets.Path() / c.file, std::ios::binary | std::ios::trunc) << c.text;
+        }
+        app::Options options;
+        options.headless = true;
+        options.frames = 600;
+        options.dataDir = data.Path().string();
+        options.assetsDir = assets.Path().string();
+        ks::LogCapture quiet;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(app::Run(options), 1) << c.file;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.fault), std::string::npos) << c.file << ":\n" << err;
+
+        options.validate = true;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(app::Run(options), 1) << c.file;
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(::testing::internal::GetCapturedStdout().find(" in " + assets.Path().string()),
+                  std::string::npos);
+        ks::Resources::SetRoot({});
+    }
 }
 
 // Outside --dev runs the state machines' debug lines go to the run log in

@@ -85,7 +85,14 @@ TEST_F(ResourcesTest, BrokenAssetsAreSkippedWithOneMessageEach)
         const char* text;
         const char* message;
     };
+    // A field value nested far deeper than any stack allows once crashed the
+    // message that showed it.
+    const std::string deep =
+        R"({"type": "Tuning", "fields": {"Steps": )" + std::string(50000, '[');
     const Case cases[] = {
+        {"Deep.asset", deep.c_str(),
+         "assets/resources/Deep.asset: does not parse: nested deeper than 256 levels at line 1, "
+         "column 294"},
         {"Parse.asset", R"({"type": "Tuning", )",
          "assets/resources/Parse.asset: does not parse: parse error at line 1, column 20: "
          "syntax error while parsing object key - unexpected end of input; expected string "
@@ -128,10 +135,14 @@ TEST_F(ResourcesTest, BrokenAssetsAreSkippedWithOneMessageEach)
         EXPECT_EQ(error, c.message) << c.file;
         EXPECT_EQ(capture.Count(c.message), 1) << "logged once: " << c.file;
     }
+    // No search by type ever loads a file of an unknown type: it is said
+    // once, when the store is first read.
+    const std::string unknown =
+        "assets/resources/Unknown.asset: field \"type\": unknown asset type \"Weather\"";
+    EXPECT_EQ(capture.Count(unknown), 1);
     std::string error;
     EXPECT_FALSE(Resources::Check("Unknown.asset", error));
-    EXPECT_EQ(error,
-              "assets/resources/Unknown.asset: field \"type\": unknown asset type \"Weather\"");
+    EXPECT_EQ(error, unknown);
 }
 
 TEST_F(ResourcesTest, AssetReferencesLoadTheirTargetOnce)
