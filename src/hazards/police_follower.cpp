@@ -6,6 +6,7 @@
 #include "actors/actor_animation.h"
 #include "game/game_settings.h"
 #include "game/game_sounds.h"
+#include "hazards/chase_formation.h"
 #include "hazards/reformation.h"
 #include "platform/animation/animator.h"
 #include "platform/async/waits.h"
@@ -87,6 +88,11 @@ void PoliceFollower::Spawn()
     SetAnimatorBool(animator, "Run", true);
     police.push_back(AnimatorRef(animator));
 
+    Reformation(Members(), RING_SPACING, Settings().AgentsPerCircle);
+}
+
+std::vector<ks::Transform*> PoliceFollower::Members() const
+{
     std::vector<ks::Transform*> units;
     units.reserve(police.size());
     for (const ks::Ref<ks::Animator>& member : police)
@@ -96,7 +102,7 @@ void PoliceFollower::Spawn()
             units.push_back(&member->GetTransform());
         }
     }
-    Reformation(units, RING_SPACING, Settings().AgentsPerCircle);
+    return units;
 }
 
 ks::Task<> PoliceFollower::MoveToPosition(const glm::vec3& position, ks::CancellationToken token)
@@ -120,6 +126,9 @@ ks::Routine PoliceFollower::DoFollow()
     {
         const glm::vec3 at = player->Position();
         pack.SetPosition({0.0f, at.y, at.z - Settings().MaxDistance});
+        // Nobody joins during a chase, so the members keep these places
+        // until it ends.
+        ChaseFormation(Members());
     }
     else
     {

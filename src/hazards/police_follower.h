@@ -1,7 +1,8 @@
 // PoliceFollower: the pack of running policemen that chases the bicycle in
 // the runner stage. It is one scene object whose children are the
 // policemen; the object moves as a whole and the members stand in rings
-// around it (reformation.h).
+// around it (reformation.h); in a chase they run beside and behind the
+// rider instead (chase_formation.h).
 //
 //     pack.AddPolice();        // a policeman joins, once no chase is running
 //     pack.StartFollow();      // FollowTime seconds closing in behind the bicycle
@@ -59,6 +60,8 @@ public:
     // Starts the chase (DoFollow): the pack appears on the track's centre
     // line MaxDistance behind the bicycle and closes in to MinDistance
     // behind it along Curve over FollowTime seconds, then stops where it is.
+    // For the chase its members run beside and behind the rider, out of
+    // the camera's line to him (chase_formation.h).
     void StartFollow();
 
 private:
@@ -66,6 +69,8 @@ private:
 
     ks::Task<> JoinWhenIdle(ks::CancellationToken packGone);
     void Spawn();
+    // The live members' transforms, in order of arrival.
+    std::vector<ks::Transform*> Members() const;
     ks::Routine DoFollow();
 
     std::vector<ks::Ref<ks::Animator>> police;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "actors/actor_animation.h"
+#include "hazards/chase_formation.h"
 #include "hazards/reformation.h"
 #include "platform/animation/animator.h"
 #include "platform/async/waits.h"
@@ -226,9 +228,11 @@ TEST_F(PoliceFollowerTest, AChaseClosesInFromFiveToOneBehindInThreeSeconds)
     EXPECT_NEAR(behind, 1.0f, 4.0f / 180.0f + 1e-3f);
     EXPECT_NEAR(end.x, bike.Position().x, 1e-3f) << "drifted toward the bicycle's x";
     EXPECT_NEAR(end.y, 0.0f, 1e-4f);
-    ExpectAt(pack.Police()[0]->GetTransform().Position(), end, "the centre runs with the pack");
-    ExpectAt(pack.Police()[1]->GetTransform().Position(), end + glm::vec3(0.0f, 0.0f, 2.0f),
-             "the ring runs with the pack");
+    // In the chase the members run beside the rider, not on his line.
+    ExpectAt(pack.Police()[0]->GetTransform().Position(), end + glm::vec3(1.3f, 0.0f, 0.0f),
+             "the first runs at the right of the pack");
+    ExpectAt(pack.Police()[1]->GetTransform().Position(), end + glm::vec3(-1.3f, 0.0f, 0.0f),
+             "the second at its left");
     for (const ks::Ref<ks::Animator>& member : pack.Police())
     {
         const ks::Transform& cop = member->GetTransform();
@@ -239,6 +243,52 @@ TEST_F(PoliceFollowerTest, AChaseClosesInFromFiveToOneBehindInThreeSeconds)
     Frames(30);
     ExpectAt(packObject.GetTransform().Position(), end, "stops while the bicycle rides on");
     EXPECT_GT(bike.Position().z - end.z, 3.0f);
+}
+
+// The chase's places: in pairs, right then left, each pair wider and
+// further back, none within reach of the centre line ahead of two units
+// behind the centre, where the camera's line to the rider runs low.
+TEST(ChaseFormationTest, PairsOpenBackwardsOutOfTheRidersLine)
+{
+    const std::vector<glm::vec3> expected = {{1.3f, 0, 0},     {-1.3f, 0, 0},    {1.8f, 0, -1.6f},
+                                             {-1.8f, 0, -1.6f}, {2.3f, 0, -3.2f}, {-2.3f, 0, -3.2f},
+                                             {2.8f, 0, -4.8f}};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        ExpectAt(ChaseSlot(static_cast<int>(i)), expected[i], "slot " + std::to_string(i));
+    }
+    for (int i = 0; i < 12; ++i)
+    {
+        const glm::vec3 slot = ChaseSlot(i);
+        EXPECT_GE(std::abs(slot.x), 1.2f) << "slot " << i;
+        for (int j = 0; j < i; ++j)
+        {
+            EXPECT_GT(glm::distance(slot, ChaseSlot(j)), 0.9f) << "slots " << j << " and " << i;
+        }
+    }
+}
+
+TEST_F(PoliceFollowerTest, TheChasePlacesLastTheChaseAndAJoinAfterItFormsRingsAgain)
+{
+    MakeBicycle({0.0f, 0.0f, 10.0f});
+    for (int i = 0; i < 3; ++i)
+    {
+        pack.AddPolice();
+    }
+    Frames(1);
+    pack.StartFollow();
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        ExpectAt(pack.Police()[i]->GetTransform().LocalPosition(),
+                 ChaseSlot(static_cast<int>(i)), "chasing");
+    }
+    pack.AddPolice();  // waits for the chase's end
+    ASSERT_TRUE(runner.RunUntil([&] { return pack.Police().size() == 4; }, 240));
+    // Rings of 1 and 4: the centre, then three spread over ring 1.
+    ExpectAt(pack.Police()[0]->GetTransform().LocalPosition(), {0, 0, 0}, "ring 0");
+    ExpectAt(pack.Police()[1]->GetTransform().LocalPosition(), {0, 0, 2}, "ring 1 at 0");
+    ExpectAt(pack.Police()[2]->GetTransform().LocalPosition(), {std::sqrt(3.0f), 0, -1},
+             "ring 1 at 120");
 }
 
 TEST_F(PoliceFollowerTest, APolicemanAddedDuringAChaseJoinsAfterIt)

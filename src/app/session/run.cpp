@@ -282,7 +282,12 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
     // it writes an error line.
     const std::uint64_t errorsBefore = ks::Debug::ErrorLinesWritten();
     bool reported = offscreen || store.FilePath().empty();
-    Session session(options, gl, *sound, frames);
+    // A screenshot needs only its last frame drawn: the frames before it are
+    // played as a headless run plays them, which keeps a shot of a late
+    // moment (a chase a minute in) quick to take.
+    ks::NullRenderBackend unseen;
+    Session session(options, offscreen ? static_cast<ks::RenderBackend&>(unseen) : gl, *sound,
+                    frames);
     const std::unique_ptr<InputRecorder> recorder = MakeRecorder(
         options, session, offscreen ? std::nullopt : std::optional<double>(BUG_REPORT_SECONDS));
     auto last = std::chrono::steady_clock::now();
@@ -296,6 +301,11 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
         std::optional<float> frameTime;
         if (offscreen)
         {
+            if (frame + 1 == frames)
+            {
+                session.renderer.reset();
+                session.renderer = std::make_unique<ks::SceneRenderer>(session.engine, gl);
+            }
             session.engine.Step();
         }
         else

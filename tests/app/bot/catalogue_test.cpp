@@ -3,10 +3,14 @@
 // of every level before it: the least any player can bring. It must win
 // each on its first attempt, and the police chase after the first trap hit
 // must have policemen in it: the run-away policeman has joined the pack
-// before the bicycle reaches the first trap.
+// before the bicycle reaches the first trap. No policeman of the chasing
+// pack may stand between the camera and the rider.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +22,7 @@
 #include "game/level_checks.h"
 #include "game/shipped_game_fixture.h"
 #include "hazards/police_follower.h"
+#include "platform/animation/animator.h"
 #include "platform/input.h"
 #include "platform/rendering.h"
 #include "runner/runner_root.h"
@@ -32,6 +37,57 @@ constexpr int SHIPPED_LEVELS = 12;
 constexpr int ATTEMPT_BUDGET_FRAMES = 60 * 180;
 // The pack's first member must be there this far before the first trap.
 constexpr float JOIN_MARGIN = 10.0f;
+// A policeman stands this wide about his own upright line, up to this height.
+constexpr float POLICEMAN_HALF_WIDTH = 0.4f;
+constexpr float POLICEMAN_HEIGHT = 1.95f;
+
+// Whether a policeman standing at `cop` covers the point `seen` from `eye`:
+// some point of the line between them passes through his body.
+bool Covers(const glm::vec3& cop, const glm::vec3& eye, const glm::vec3& seen)
+{
+    constexpr int SAMPLES = 64;
+    for (int i = 0; i <= SAMPLES; ++i)
+    {
+        const glm::vec3 p = eye + (seen - eye) * (static_cast<float>(i) / SAMPLES);
+        const float across = glm::length(glm::vec2(p.x - cop.x, p.z - cop.z));
+        if (p.y >= cop.y && p.y <= cop.y + POLICEMAN_HEIGHT && across < POLICEMAN_HALF_WIDTH)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first moment of a chase at which a policeman of the pack hides the
+// rider (his back or his saddle) from the main camera; empty when none does.
+std::string RiderHiddenBy(Runner::RunnerRoot& stage)
+{
+    const auto* pack = dynamic_cast<const PoliceFollower*>(stage.PoliceFollower());
+    const ks::Camera* camera = ks::Camera::Main();
+    if (pack == nullptr || !pack->IsFollowing() || camera == nullptr || stage.Bicycle() == nullptr)
+    {
+        return {};
+    }
+    const glm::vec3 eye = camera->GetTransform().Position();
+    const glm::vec3 bike = stage.Bicycle()->GetTransform().Position();
+    for (const ks::Ref<ks::Animator>& member : pack->Police())
+    {
+        if (!member)
+        {
+            continue;
+        }
+        const glm::vec3 cop = member->GetTransform().Position();
+        for (const float height : {0.8f, 1.3f})
+        {
+            if (Covers(cop, eye, bike + glm::vec3(0.0f, height, 0.0f)))
+            {
+                return member->GetObject().Name() + " hid the rider at z " +
+                       std::to_string(bike.z);
+            }
+        }
+    }
+    return {};
+}
 
 struct Catalogue
 {
@@ -129,6 +185,7 @@ TEST_P(CatalogueTest, TheBotWinsTheLevelAtTheFirstAttemptWithPoliceInTheFirstCha
 
     app::LevelRecord record;
     float joinedAtZ = NAN;
+    std::string hidden;
     const bool finished = runner.RunUntil(
         [&]
         {
@@ -142,6 +199,10 @@ TEST_P(CatalogueTest, TheBotWinsTheLevelAtTheFirstAttemptWithPoliceInTheFirstCha
                     joinedAtZ = stage->Bicycle()->GetTransform().Position().z;
                 }
             }
+            if (hidden.empty() && stage != nullptr)
+            {
+                hidden = RiderHiddenBy(*stage);
+            }
             return !record.Finished().empty();
         },
         ATTEMPT_BUDGET_FRAMES);
@@ -153,6 +214,7 @@ TEST_P(CatalogueTest, TheBotWinsTheLevelAtTheFirstAttemptWithPoliceInTheFirstCha
     EXPECT_FALSE(std::isnan(joinedAtZ)) << "nobody joined the pack";
     EXPECT_LT(joinedAtZ, facts.traps.front().z - JOIN_MARGIN)
         << "the pack was still empty when the bicycle came to " << facts.traps.front().name;
+    EXPECT_TRUE(hidden.empty()) << hidden;
     EXPECT_TRUE(log.Texts(ks::LogChannel::Error).empty()) << log.Texts(ks::LogChannel::Error)[0];
 }
 
