@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "platform/engine/resources.h"
 #include "support/asset_folder.h"
 
@@ -104,6 +108,37 @@ TEST(ShippedSkinCatalogue, HasNoFaults)
 {
     ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
     EXPECT_EQ(CheckSkinCatalogues(), std::vector<std::string>{});
+    ks::Resources::SetRoot({});
+}
+
+// The paints are checked against one bicycle, but a player may ride any the
+// levels place: every bicycle template has the model object and every
+// material a paint recolours.
+TEST(ShippedSkinCatalogue, EveryBicycleTemplateWearsEveryPaint)
+{
+    ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
+    std::string error;
+    const SkinCatalogue* shipped =
+        ks::Resources::Load<SkinCatalogue>("SkinCatalogue.asset", &error);
+    ASSERT_NE(shipped, nullptr) << error;
+    int bicycles = 0;
+    const std::filesystem::path folder =
+        std::filesystem::path(KICKSTAND_ASSETS_DIR) / "templates" / "thief";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        const std::string file = entry.path().filename().string();
+        if (!file.ends_with("Bicycle.template"))
+        {
+            continue;
+        }
+        ++bicycles;
+        SkinCatalogue paints = *shipped;
+        paints.BicycleTemplate = "templates/thief/" + file;
+        std::erase_if(paints.Items,
+                      [](const SkinItem& item) { return item.Kind != SkinKind::Paint; });
+        EXPECT_EQ(CheckSkinCatalogue(paints, file), std::vector<std::string>{});
+    }
+    EXPECT_GE(bicycles, 5);
     ks::Resources::SetRoot({});
 }
 
