@@ -49,6 +49,49 @@ function(ks_precompile target)
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
+# Unity builds: with KS_UNITY_BUILD (the test preset) each module and test
+# suite is compiled eight files at a time as one unit, so the templates and
+# inline functions the files share are instantiated and compiled once per
+# unit instead of once per file (a clean test build takes about half the
+# time). Names at file scope (anonymous namespaces, `using` declarations,
+# constants) then meet the other files of their unit: a collision shows as a
+# redefinition or ambiguity error in the test build only. Rename the local
+# name, or list the file below to compile it on its own. The dev preset builds
+# file by file, so every file still compiles by itself.
+option(KS_UNITY_BUILD "Compile each module's files a few at a time as one unit" OFF)
+set(KS_UNITY_STANDALONE
+  src/app/bot/level_survey.cpp
+  src/platform/cameras/shake_motion.cpp
+  src/platform/engine/json_value.cpp
+  src/platform/engine/scene_manager.cpp
+  src/platform/input/input_system.cpp
+  tests/game/game_root_test.cpp
+  tests/platform/async/completion_source_test.cpp
+  tests/platform/math/saturating_test.cpp
+  tests/platform/math/scalar_test.cpp
+  tests/platform/physics/ray_tests_test.cpp
+  tests/thief/stealing_test.cpp
+  tests/thief/thief_game_test.cpp
+)
+
+# ks_unity(TARGET SOURCES...)
+function(ks_unity target)
+  if(NOT KS_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # GCC warns of a type with internal linkage used in a type defined in a
+  # header, which every included .cpp file is to it in a unit; each file's
+  # own types still have one definition.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  foreach(source IN LISTS ARGN)
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
+    if(relative IN_LIST KS_UNITY_STANDALONE)
+      set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # ks_module(NAME DIRS dir... [DEPS target...] [EXCLUDE regex] [STANDARD_ONLY])
 # STANDARD_ONLY: the module needs the standard library alone (its precompiled
 # header holds nothing else).
@@ -72,6 +115,7 @@ function(ks_module name)
     else()
       ks_precompile(${name})
     endif()
+    ks_unity(${name} ${sources})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
@@ -127,6 +171,7 @@ function(ks_test_suite name)
   else()
     ks_precompile(${name} TESTS)
   endif()
+  ks_unity(${name} ${sources})
   target_compile_definitions(${name} PRIVATE
     KICKSTAND_ASSETS_DIR="${KICKSTAND_ASSETS_DIR}"
     KICKSTAND_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
