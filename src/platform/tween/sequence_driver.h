@@ -38,7 +38,6 @@ private:
 
     TweenManager& manager;
     std::vector<Entry> entries;
-    float duration = 0.0f;
     // Where the playhead was at the last Apply, to know its direction.
     double playhead = 0.0;
 };
