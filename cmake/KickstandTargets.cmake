@@ -64,6 +64,7 @@ set(KS_UNITY_STANDALONE
   src/platform/cameras/shake_motion.cpp
   src/platform/engine/json_value.cpp
   src/platform/engine/scene_manager.cpp
+  src/platform/backends/web/web_canvas.cpp
   src/platform/input/input_system.cpp
   tests/game/game_root_test.cpp
   tests/platform/async/completion_source_test.cpp
