@@ -14,13 +14,20 @@ namespace
 constexpr double MAX_FREQUENCY = 20000.0;
 constexpr double MAX_LENGTH = 60.0;
 
-void CheckFrequency(float value, std::string_view field, ReadScope& scope)
+// A frequency, read from `authored` at the scope's field, that the mixer
+// cannot play fails with the value as written.
+void CheckAudible(float value, const Json& authored, ReadScope& scope)
 {
     if (!(value > 0.0f && value <= MAX_FREQUENCY))
     {
-        ReadScope::Field at(scope, field);
-        scope.Fail("must be above 0 and at most 20000 Hz, got " + Json(value).dump());
+        scope.Fail("must be above 0 and at most 20000 Hz, got " + authored.dump());
     }
+}
+
+void CheckFrequency(float value, std::string_view field, ReadScope& scope)
+{
+    ReadScope::Field at(scope, field);
+    CheckAudible(value, Json(value), scope);
 }
 
 void CheckLayer(const LayerDesc& layer, float soundLength, ReadScope& scope)
@@ -138,10 +145,7 @@ void JsonTraits<Note>::Read(const Json& json, Note& out, ReadScope& scope)
         return;
     }
     ReadJson(json[2], out.frequency, scope);
-    if (!(out.frequency > 0.0f && out.frequency <= MAX_FREQUENCY))
-    {
-        scope.Fail("must be above 0 and at most 20000 Hz, got " + json[2].dump());
-    }
+    CheckAudible(out.frequency, json[2], scope);
 }
 
 std::optional<float> NoteFrequency(std::string_view name)

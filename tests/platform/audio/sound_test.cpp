@@ -66,6 +66,8 @@ TEST_F(SoundFileTest, EachFaultIsNamedByFileAndField)
          file + "field \"layers[0].notes[0]\": ends after the layer's end"},
         {R"({"length": 0.5, "layers": [{"notes": [[0, 0.2, "H4"]]}]})",
          file + "field \"layers[0].notes[0][2]\": expected a note name"},
+        {R"({"length": 0.5, "layers": [{"notes": [[0, 0.2, 30000]]}]})",
+         file + "field \"layers[0].notes[0][2]\": must be above 0 and at most 20000 Hz, got 30000"},
         {R"({"length": 0.5, "layers": [{"notes": [[0, 0.2]]}]})",
          file + "field \"layers[0].notes[0]\": expected a note [time, length, pitch]"},
         {R"({"length": 0.5, "layers": [{"envelope": {"sustain": 2}}]})",
