@@ -1,4 +1,5 @@
 #include "platform/async/cancellation.h"
+#include "platform/engine/block_pool.h"
 
 #include <utility>
 
@@ -64,7 +65,7 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
     return CancellationRegistration(state, std::move(entry));
 }
 
-CancellationSource::CancellationSource() : state(std::make_shared<detail::SignalState>())
+CancellationSource::CancellationSource() : state(MakePooledShared<detail::SignalState>())
 {
 }
 

@@ -1,4 +1,5 @@
 #include "platform/async/completion_source.h"
+#include "platform/engine/block_pool.h"
 
 #include <utility>
 
@@ -7,7 +8,7 @@
 namespace ks
 {
 
-CompletionSource::CompletionSource() : state(std::make_shared<detail::SignalState>())
+CompletionSource::CompletionSource() : state(MakePooledShared<detail::SignalState>())
 {
 }
 
@@ -55,7 +56,7 @@ Task<> CompletionSource::Wait(CancellationToken token) const
     if (!waited)
     {
         // A moved-from source: as good as destroyed.
-        waited = std::make_shared<detail::SignalState>();
+        waited = MakePooledShared<detail::SignalState>();
         waited->Set(detail::SignalOutcome::Canceled);
     }
     return detail::WaitForSignal(std::move(waited), std::move(token));

@@ -1,4 +1,5 @@
 #include "platform/async/signal.h"
+#include "platform/engine/block_pool.h"
 
 #include <algorithm>
 #include <exception>
@@ -15,7 +16,7 @@ std::shared_ptr<SignalCallback> SignalState::Add(std::function<void()> onSet,
         onSet();
         return nullptr;
     }
-    auto entry = std::make_shared<SignalCallback>();
+    auto entry = MakePooledShared<SignalCallback>();
     entry->onSet = std::move(onSet);
     entry->onAbandon = std::move(onAbandon);
     callbacks.push_back(entry);

@@ -43,6 +43,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/engine/block_pool.h"
+
 namespace ks
 {
 
@@ -99,6 +101,11 @@ struct PromiseBase
         std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept;
         void await_resume() const noexcept {}
     };
+
+    // Frames come from the block pool: sequences started while the game
+    // plays allocate nothing once the pool has grown to what they need.
+    static void* operator new(std::size_t size) { return AllocateBlock(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FreeBlock(frame, size); }
 
     std::suspend_never initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return FinalAwaiter{*this}; }

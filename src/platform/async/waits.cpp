@@ -1,4 +1,5 @@
 #include "platform/async/waits.h"
+#include "platform/engine/block_pool.h"
 
 #include <coroutine>
 #include <memory>
@@ -21,7 +22,7 @@ public:
                      bool resumeWhen, CancellationToken waitToken)
         : scheduler(owner),
           seconds(waitSeconds),
-          wait(std::make_shared<detail::ScheduledWait>()),
+          wait(MakePooledShared<detail::ScheduledWait>()),
           token(std::move(waitToken))
     {
         wait->condition = std::move(condition);
@@ -129,7 +130,7 @@ Task<> WaitForCancellation(CancellationToken token)
     if (!signal)
     {
         // A default token: a signal that nothing will ever set.
-        signal = std::make_shared<detail::SignalState>();
+        signal = MakePooledShared<detail::SignalState>();
     }
     return detail::WaitForSignal(std::move(signal), {});
 }

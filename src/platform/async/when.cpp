@@ -1,4 +1,5 @@
 #include "platform/async/when.h"
+#include "platform/engine/block_pool.h"
 
 #include <exception>
 #include <memory>
@@ -84,7 +85,7 @@ Task<> WhenAll(std::vector<Task<>> tasks)
 Task<int> WhenAny(Task<> first, Task<> second)
 {
     detail::PromiseBase* self = co_await detail::CurrentPromise{};
-    auto race = std::make_shared<Race>();
+    auto race = MakePooledShared<Race>();
     Task<> watchFirst = Watch(std::move(first), 0, race);
     Task<> watchSecond = Watch(std::move(second), 1, race);
     for (const Task<>* watch : {&watchFirst, &watchSecond})

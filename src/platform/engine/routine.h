@@ -36,6 +36,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/block_pool.h"
+
 namespace ks
 {
 
@@ -50,6 +52,13 @@ class Routine
 public:
     struct promise_type
     {
+        // Frames come from the block pool, as async sequences' do.
+        static void* operator new(std::size_t size) { return AllocateBlock(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept
+        {
+            FreeBlock(frame, size);
+        }
+
         Routine get_return_object();
         std::suspend_always initial_suspend() noexcept { return {}; }
         auto final_suspend() noexcept;
@@ -112,7 +121,7 @@ struct WaitSeconds
 };
 
 // The state of one running routine chain. Kept by the RoutineScheduler.
-struct RoutineRun
+struct RoutineRun : PooledObject
 {
     enum class Wait
     {

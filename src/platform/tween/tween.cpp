@@ -41,18 +41,24 @@ Tween& Tween::SetEase(Ease ease)
     KS_TWEEN_RECORD_OR(*this);
     record->ease = ease;
     record->customEase = nullptr;
+    record->hasEaseCurve = false;
     return *this;
 }
 
 Tween& Tween::SetEase(const AnimationCurve& curve)
 {
-    return SetEase([curve](float t) { return curve.Evaluate(t); });
+    KS_TWEEN_RECORD_OR(*this);
+    record->easeCurve = curve;
+    record->hasEaseCurve = true;
+    record->customEase = nullptr;
+    return *this;
 }
 
 Tween& Tween::SetEase(std::function<float(float)> ease)
 {
     KS_TWEEN_RECORD_OR(*this);
     record->customEase = std::move(ease);
+    record->hasEaseCurve = false;
     return *this;
 }
 

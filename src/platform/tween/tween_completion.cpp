@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/async/completion_source.h"
+#include "platform/engine/block_pool.h"
 #include "platform/tween/tween.h"
 
 namespace ks
@@ -12,7 +13,7 @@ Task<> Tween::Completion(CancellationToken token) const
 {
     // The signal lives in the tween's done-handler. A manager that goes away
     // drops the handler unrun, and a signal dropped unset cancels its waits.
-    auto done = std::make_shared<CompletionSource>();
+    auto done = MakePooledShared<CompletionSource>();
     WhenDone([done] { done->SetResult(); });
     return done->Wait(std::move(token));
 }

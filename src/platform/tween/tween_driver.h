@@ -10,10 +10,14 @@
 
 #include <functional>
 
+#include "platform/engine/block_pool.h"
+
 namespace ks
 {
 
-class TweenDriver
+// Drivers come from the block pool (PooledObject): a tween started while
+// the game plays allocates no driver once the pool has grown.
+class TweenDriver : public PooledObject
 {
 public:
     virtual ~TweenDriver() = default;

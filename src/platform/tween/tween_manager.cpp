@@ -216,7 +216,10 @@ uint32_t TweenManager::Allocate()
     }
     Record& record = records[index];
     const uint32_t generation = record.generation;
+    // The curve's keys keep their room for the next curve ease.
+    AnimationCurve curve = std::move(record.easeCurve);
     record = Record{};
+    record.easeCurve = std::move(curve);
     record.generation = generation;
     record.inUse = true;
     return index;
@@ -225,8 +228,11 @@ uint32_t TweenManager::Allocate()
 void TweenManager::Recycle()
 {
     ++busy;
-    std::vector<std::unique_ptr<TweenDriver>> drivers;
-    std::vector<TweenTarget> targets;
+    // Recycle runs only from outside every walk (busy is 0), and what is
+    // released below runs with busy held, so these lists are never in use
+    // twice.
+    std::vector<std::unique_ptr<TweenDriver>>& drivers = releasedDrivers;
+    std::vector<TweenTarget>& targets = releasedTargets;
     for (const uint32_t index : dead)
     {
         Record& record = records[index];
@@ -235,6 +241,7 @@ void TweenManager::Recycle()
         record.onStart = nullptr;
         record.onComplete = nullptr;
         record.customEase = nullptr;
+        record.hasEaseCurve = false;
         record.inUse = false;
         freeRecords.push_back(index);
     }
@@ -257,6 +264,10 @@ double TweenManager::TotalTime(const Record& record) const
 
 float TweenManager::EaseAt(const Record& record, float linear) const
 {
+    if (record.hasEaseCurve)
+    {
+        return record.easeCurve.Evaluate(linear);
+    }
     return record.customEase ? record.customEase(linear) : Evaluate(record.ease, linear);
 }
 

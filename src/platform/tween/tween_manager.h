@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/curve.h"
 #include "platform/tween/sequence.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_driver.h"
@@ -88,6 +89,10 @@ private:
         LoopType loopType = LoopType::Restart;
         Ease ease = DEFAULT_EASE;
         std::function<float(float)> customEase;
+        // A curve ease, copied into the record (its keys reuse the record's
+        // room when it is recycled); used when hasEaseCurve.
+        AnimationCurve easeCurve;
+        bool hasEaseCurve = false;
         bool speedBased = false;
         bool manual = false;
         bool autoKill = true;
@@ -145,6 +150,9 @@ private:
     std::vector<uint32_t> freeRecords;
     std::vector<uint32_t> updated;  // top-level tweens, in creation order
     std::vector<uint32_t> dead;
+    // What Recycle releases last, kept so that recycling allocates nothing.
+    std::vector<std::unique_ptr<TweenDriver>> releasedDrivers;
+    std::vector<TweenTarget> releasedTargets;
     int busy = 0;
 };
 
