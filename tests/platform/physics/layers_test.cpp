@@ -54,12 +54,12 @@ TEST(LayersTest, NamesMasksAndIndices)
 
 TEST(LayersTest, BrokenTablesFailWithOneMessageAndKeepTheOldTable)
 {
-    struct Case
+    struct TableCase
     {
         std::string text;
         const char* error;
     };
-    const Case cases[] = {
+    const TableCase cases[] = {
         {"{", "t.json: not valid JSON"},
         {std::string(50000, '['), "t.json: not valid JSON: nested deeper than 256 levels at line 1, column 257"},
         {"[]", "t.json: layers: expected an array of {\"index\", \"name\"}"},
@@ -78,7 +78,7 @@ TEST(LayersTest, BrokenTablesFailWithOneMessageAndKeepTheOldTable)
         {R"({"layers": [{"index": 1, "name": "A"}, {"index": 2, "name": "A"}]})",
          "t.json: layers[1].name: \"A\" is named twice"},
     };
-    for (const Case& c : cases)
+    for (const TableCase& c : cases)
     {
         PhysicsLayers layers;
         std::string error;
