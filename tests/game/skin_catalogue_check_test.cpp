@@ -138,7 +138,7 @@ TEST(ShippedSkinCatalogue, EveryBicycleTemplateWearsEveryPaint)
                       [](const SkinItem& item) { return item.Kind != SkinKind::Paint; });
         EXPECT_EQ(CheckSkinCatalogue(paints, file), std::vector<std::string>{});
     }
-    EXPECT_GE(bicycles, 5);
+    EXPECT_GE(bicycles, 7);
     ks::Resources::SetRoot({});
 }
 
