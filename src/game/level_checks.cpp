@@ -6,7 +6,10 @@
 #include <functional>
 #include <limits>
 
+#include <glm/geometric.hpp>
+
 #include "actors/policeman.h"
+#include "game/game_settings.h"
 #include "game/levels_settings.h"
 #include "hazards/trap.h"
 #include "platform/debug_log.h"
@@ -22,6 +25,7 @@
 #include "runner/steering.h"
 #include "thief/bicycle.h"
 #include "thief/cop_trigger.h"
+#include "thief/run_away.h"
 
 namespace LevelChecks
 {
@@ -201,6 +205,138 @@ void CheckGround(const BuiltLevel& built, LevelFacts& facts)
     }
 }
 
+float PathLength(glm::vec3 from, const std::vector<glm::vec3>& points)
+{
+    float length = 0.0f;
+    for (const glm::vec3& point : points)
+    {
+        length += glm::distance(from, point);
+        from = point;
+    }
+    return length;
+}
+
+// Where the run-away policeman may stand when the theft happens: anywhere
+// on his patrol, whose corners are the farthest points of a straight-legged
+// route; a policeman without a route stands where he was put.
+std::vector<glm::vec3> PatrolCorners(const Policeman& policeman)
+{
+    std::vector<glm::vec3> corners{policeman.GetTransform().Position()};
+    if (policeman.path && policeman.path->space == ks::PathSpace::World)
+    {
+        corners.insert(corners.end(), policeman.path->waypoints.begin(), policeman.path->waypoints.end());
+    }
+    return corners;
+}
+
+// Seconds from the theft until the bicycle can be at the first trap, and
+// until the run-away policeman has joined the pack, for the worst case of
+// each (the ride at full speed from the moment the route ends; the
+// policeman at the corner of his patrol that makes his run longest).
+struct ChaseTiming
+{
+    float trapReached = 0.0f;
+    float packManned = 0.0f;
+    float routeEnds = 0.0f;  // the getaway route's end, when the ride starts
+};
+
+ChaseTiming TimeChase(const Thief::Bicycle& bicycle, const ks::TweenPath& route, const Policeman& policeman,
+                      float startZ, float trapZ)
+{
+    const GameSettings& settings = GameSettings::Instance();
+    const float mount = settings.RunAwaySettings.Delay;
+    const glm::vec3 at = bicycle.GetTransform().Position();
+    const float speed = route.duration;  // the policeman runs the route at it, in units per second
+    const float routeTime = route.speedBased ? (speed > 0.0f ? PathLength(at, route.waypoints) / speed
+                                                             : std::numeric_limits<float>::infinity())
+                                             : route.duration;
+    ChaseTiming timing;
+    timing.routeEnds = mount + routeTime;
+    timing.trapReached =
+        timing.routeEnds + std::max(trapZ - startZ, 0.0f) / settings.RunnerSettings.MoveSpeed;
+    // His runner is his first child, wherever on the patrol he is.
+    const glm::vec3 offset = policeman.GetTransform().GetChild(0).Position() - policeman.GetTransform().Position();
+    for (const glm::vec3& corner : PatrolCorners(policeman))
+    {
+        const glm::vec3 runner = corner + offset;
+        const std::vector<glm::vec3> run = Thief::RunAway::ChasePoints(route.waypoints, runner);
+        const float runTime = speed > 0.0f ? PathLength(runner, run) / speed : std::numeric_limits<float>::infinity();
+        timing.packManned = std::max(
+            timing.packManned,
+            mount + Thief::RunAway::ChaseDelay(glm::distance(at, runner), speed) + runTime);
+    }
+    return timing;
+}
+
+// The first chase of the level must have policemen in it: the run-away
+// policeman joins the pack when his run is over, and the pack gives chase
+// at the first trap hit.
+void CheckFirstChase(const BuiltLevel& built, LevelFacts& facts)
+{
+    const GameSettings* settings = GameSettings::TryInstance();
+    if (facts.traps.empty() || facts.carZ <= facts.startZ || settings == nullptr ||
+        settings->RunnerSettings.MoveSpeed <= 0.0f)
+    {
+        return;  // no chase, no ride, or no settings (which the game data check reports)
+    }
+    const std::string thief = ks::Resources::ShownPath(facts.thiefScene);
+    const Policeman* runAway = nullptr;
+    ForEachComponent<Policeman>(built.thief,
+                                [&](Policeman& policeman)
+                                {
+                                    if (runAway == nullptr)
+                                    {
+                                        runAway = &policeman;
+                                    }
+                                });
+    if (runAway == nullptr)
+    {
+        facts.faults.push_back(thief + ": level " + std::to_string(facts.number) +
+                               " has traps on its track but no policeman to run after the bicycle; "
+                               "its first chase would have no policemen");
+        return;
+    }
+    if (runAway->GetTransform().ChildCount() == 0)
+    {
+        facts.faults.push_back(thief + ": object \"" + runAway->GetObject().Name() +
+                               "\": the first policeman has no child to run after the bicycle; "
+                               "the first chase would have no policemen");
+        return;
+    }
+    const TrapFacts& first = facts.traps.front();
+    const Thief::Bicycle* worst = nullptr;
+    ChaseTiming late;
+    float neededRide = -std::numeric_limits<float>::infinity();
+    ForEachComponent<Thief::Bicycle>(
+        built.thief,
+        [&](Thief::Bicycle& bicycle)
+        {
+            if (!bicycle.RunAwayPath)
+            {
+                return;  // rides nowhere: the file check and the game name it
+            }
+            const ChaseTiming timing = TimeChase(bicycle, *bicycle.RunAwayPath, *runAway, facts.startZ, first.z);
+            if (timing.packManned - timing.routeEnds > neededRide)
+            {
+                neededRide = timing.packManned - timing.routeEnds;
+                worst = &bicycle;
+                late = timing;
+            }
+        });
+    if (worst == nullptr || late.trapReached > late.packManned)
+    {
+        return;
+    }
+    const float nearestZ = std::floor(facts.startZ + neededRide * settings->RunnerSettings.MoveSpeed) + 1.0f;
+    facts.faults.push_back(
+        ks::Resources::ShownPath(facts.runnerScene) + ": object \"" + first.name +
+        "\": field \"position\": the bicycle can reach this first trap (z " + Number(first.z) + ") " +
+        Number(late.trapReached) + " s after the theft of \"" + worst->GetObject().Name() + "\" (" + thief +
+        "), but the run-away policeman \"" + runAway->GetObject().Name() + "\" may join the pack only " +
+        Number(late.packManned) + " s after it: the first chase would have no policemen; put the first trap at z " +
+        Number(nearestZ) + " or farther");
+}
+
 }  // namespace
 
 std::vector<LevelFacts> ReadLevels(const std::filesystem::path& root, std::vector<std::string>& faults)
@@ -242,6 +378,7 @@ std::vector<LevelFacts> ReadLevels(const std::filesystem::path& root, std::vecto
             ReadFacts(built, facts);
             CheckStartAndCar(built, facts);
             CheckGround(built, facts);
+            CheckFirstChase(built, facts);
         }
         for (const auto* scene : {&built.thief, &built.runner, &built.location})
         {

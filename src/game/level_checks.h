@@ -8,7 +8,13 @@
 // - ground on the "Ground" layer under the whole track: every point the
 //   steering can reach from the start to the getaway car;
 // - at least one bicycle, and one that a player who stole the lowest-level
-//   bicycle of every earlier level can steal.
+//   bicycle of every earlier level can steal;
+// - a first chase with policemen in it: whichever bicycle is stolen, the
+//   run-away policeman (the thief scene's first) is back and in the pack
+//   before the bicycle can reach the track's first trap. Timed for the
+//   worst case: he is at the patrol's farthest corner when the theft
+//   happens, and the ride starts at full speed the moment the getaway
+//   route ends.
 //
 //     for (const std::string& fault : CheckLevels(KICKSTAND_ASSETS_DIR)) { ... }
 //
