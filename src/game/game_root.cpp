@@ -220,16 +220,10 @@ void GameRoot::ShowJoystick()
 void GameRoot::HideJoystick()
 {
     // The ride steers by dragging anywhere; a stick drawn under the finger
-    // would only mislead. The hint teaches that stick, and its push ends it:
-    // it goes with the stick, also on a retry that starts the ride at once
-    // and never shows the stick.
+    // would only mislead.
     if (Joystick)
     {
         Joystick->GetObject().SetActive(false);
-    }
-    if (tapToStartTutorial)
-    {
-        tapToStartTutorial->SetActive(false);
     }
 }
 

@@ -239,9 +239,8 @@ TEST_F(GameRootTest, RunnerFailRestartsOnTheSavedBicycle)
     EXPECT_EQ(ks::FindFirstOfType<FakePoliceChase>()->added, 1);
     EXPECT_EQ(Runner().enterData->Bicycle.Get(), &blue);
     EXPECT_EQ(SavedName(), "");
-    // The hint teaches the thief stage's stick, which this attempt never
-    // shows: the ride starts without it.
-    EXPECT_FALSE(Object("Hint").ActiveSelf());
+    // The hint of the level start stays: the thief state never ran.
+    EXPECT_TRUE(Object("Hint").ActiveSelf());
 
     Root().Fire(Triggers::Fail);
     EXPECT_EQ(SavedName(), "Blue");
