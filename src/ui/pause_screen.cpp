@@ -29,6 +29,20 @@ void PauseScreen::Open()
 void PauseScreen::Show()
 {
     Refresh();
+    // A second pause while up (a lost focus over the screen) hides nothing
+    // more: the list of what to show again stays the first one's.
+    if (!Shown())
+    {
+        hidden.clear();
+        for (const ks::Ref<ks::SceneObject>& object : hideWhileShown)
+        {
+            if (object && object->ActiveSelf())
+            {
+                object->SetActive(false);
+                hidden.push_back(object);
+            }
+        }
+    }
     if (screen)
     {
         screen->SetActive(true);
@@ -41,6 +55,14 @@ void PauseScreen::Resume()
     {
         screen->SetActive(false);
     }
+    for (const ks::Ref<ks::SceneObject>& object : hidden)
+    {
+        if (object)
+        {
+            object->SetActive(true);
+        }
+    }
+    hidden.clear();
     ks::Application::Resume();
 }
 
@@ -107,6 +129,7 @@ void Describe(ks::Fields<PauseScreen>& f)
     f.Field("musicLabel", &PauseScreen::musicLabel);
     f.Field("vibrationLabel", &PauseScreen::vibrationLabel);
     f.Field("quitButton", &PauseScreen::quitButton);
+    f.Field("hideWhileShown", &PauseScreen::hideWhileShown);
     f.Operation("Open", &PauseScreen::Open);
     f.Operation("Resume", &PauseScreen::Resume);
     f.Operation("ToggleSound", &PauseScreen::ToggleSound);

@@ -3,7 +3,10 @@
 // call ks::Application::Pause, which this screen registers for) and when he
 // taps the pause button (Open). While it shows, game time stands still; it
 // offers to resume, toggles for sound, music and vibration, a restart of the
-// level and, where the platform can quit, a quit.
+// level and, where the platform can quit, a quit. The panel is a translucent
+// dim: what would show through it and clash with its buttons (the start
+// hint) is listed in hideWhileShown, hidden while the screen is up and shown
+// again on resume, those that were showing only.
 //
 // The toggles are the player's stored choices (GameOptions): applied as the
 // screen wakes with the scene, and again after every change.
@@ -13,6 +16,8 @@
 // operations below by name ("Open", "Resume", "ToggleSound", "ToggleMusic",
 // "ToggleVibration", "RestartLevel", "Quit").
 #pragma once
+
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/field.h"
@@ -39,6 +44,7 @@ public:
     ks::Ref<ks::Text> vibrationLabel;
     // Hidden where the platform cannot quit (the browser).
     ks::Ref<ks::SceneObject> quitButton;
+    std::vector<ks::Ref<ks::SceneObject>> hideWhileShown;
 
     bool Shown() const;
 
@@ -58,6 +64,9 @@ private:
     void Awake() override;
     void Show();
     void Refresh();
+
+    // What Show hid, for Resume to show again.
+    std::vector<ks::Ref<ks::SceneObject>> hidden;
 };
 
 void Describe(ks::Fields<PauseScreen>& f);

@@ -85,6 +85,45 @@ TEST_F(PauseScreenTest, ALostFocusShowsTheScreenAndTapsBehindItReachNothing)
     EXPECT_TRUE(Screen().Shown());
 }
 
+// The dim panel is translucent: the start hint would read through it beside
+// the buttons. It goes while the screen is up and comes back on resume only
+// if it was showing; a lost focus over the screen changes nothing of that.
+TEST_F(PauseScreenTest, TheStartHintHidesBehindTheScreenAndComesBackAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        bool hintBefore;
+        bool focusLostWhileUp;
+    };
+    for (const Case c : {Case{"hint up", true, false}, Case{"hint gone", false, false},
+                         Case{"hint up, focus lost while paused", true, true}})
+    {
+        SCOPED_TRACE(c.name);
+        StartGame();
+        ks::SceneObject* hint = ks::FindObject("Tutorial", true);
+        ASSERT_NE(hint, nullptr);
+        ASSERT_TRUE(hint->ActiveSelf()) << "the level starts with the hint";
+        // As the first push of the stick would take it.
+        hint->SetActive(c.hintBefore);
+        Tap("Pause Button");
+        ASSERT_TRUE(Screen().Shown());
+        EXPECT_FALSE(hint->ActiveSelf());
+        if (c.focusLostWhileUp)
+        {
+            ks::Application::Pause();
+            Frames(2);
+        }
+        Tap("Resume");
+        EXPECT_FALSE(Screen().Shown());
+        EXPECT_EQ(hint->ActiveSelf(), c.hintBefore);
+        Frames(2);
+        EXPECT_EQ(hint->ActiveSelf(), c.hintBefore) << "and it stays so";
+        EXPECT_EQ(ks::FindObject("Shop Button", true)->ActiveSelf(), c.hintBefore)
+            << "the shop's button at the start follows the hint back";
+    }
+}
+
 TEST_F(PauseScreenTest, TheTogglesAreStoredAppliedAndSurviveARestart)
 {
     StartGame();
