@@ -5,6 +5,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
+#include "platform/particles/effect_pool.h"
 #include "platform/tween/engine_tweens.h"
 #include "platform/tween/transform_tweens.h"
 
@@ -23,7 +24,7 @@ int Coin::Collect()
     {
         // Made without a parent first, so the effect keeps its template's own
         // local pose; that local position is then an offset from the coin.
-        if (ks::SceneObject* effect = ks::Instantiate(collectVFX))
+        if (ks::SceneObject* effect = ks::SpawnEffect(collectVFX))
         {
             ks::Transform& at = effect->GetTransform();
             at.SetPosition(coin.Position() + at.LocalPosition());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <deque>
 
 #include "platform/debug_log.h"
 #include "platform/engine/engine.h"
@@ -9,6 +10,42 @@
 
 namespace ks
 {
+
+namespace
+{
+
+// The snapshots of the hierarchy refreshes under way, one per nesting depth
+// (a hook may refresh another hierarchy inside a refresh), kept so that a
+// refresh allocates nothing once they have grown. A deque: a deeper one
+// added never moves those in use.
+class RefreshSnapshot
+{
+public:
+    RefreshSnapshot()
+    {
+        if (lists.size() == depth)
+        {
+            lists.emplace_back();
+        }
+        objects = &lists[depth++];
+        objects->clear();
+    }
+    ~RefreshSnapshot() { --depth; }
+    RefreshSnapshot(const RefreshSnapshot&) = delete;
+    RefreshSnapshot& operator=(const RefreshSnapshot&) = delete;
+
+    std::vector<SceneObject*>& Objects() { return *objects; }
+
+private:
+    static thread_local std::deque<std::vector<SceneObject*>> lists;
+    static thread_local std::size_t depth;
+    std::vector<SceneObject*>* objects;
+};
+
+thread_local std::deque<std::vector<SceneObject*>> RefreshSnapshot::lists;
+thread_local std::size_t RefreshSnapshot::depth = 0;
+
+}  // namespace
 
 SceneObject& SceneObject::Create(const ObjectDesc& desc)
 {
@@ -134,7 +171,8 @@ void SceneObject::RefreshHierarchy()
     // its new state; then call the hooks on a snapshot of the objects, since
     // hooks may add, move or deactivate objects. Each refresh re-reads the
     // current state, so nested changes made by hooks are never undone.
-    std::vector<SceneObject*> objects;
+    RefreshSnapshot snapshot;
+    std::vector<SceneObject*>& objects = snapshot.Objects();
     CollectHierarchy(objects);
     bool changed = false;
     for (SceneObject* object : objects)

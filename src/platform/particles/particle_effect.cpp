@@ -79,7 +79,14 @@ void ParticleEffect::LateUpdate()
     simulation.Step(Time::DeltaTime(), {transform.Position(), transform.Rotation()});
     if (destroyWhenDone && played && !simulation.IsAlive())
     {
-        Destroy(GetObject());
+        if (whenDone)
+        {
+            whenDone(*this);
+        }
+        else
+        {
+            Destroy(GetObject());
+        }
     }
 }
 

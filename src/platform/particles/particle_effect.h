@@ -15,6 +15,7 @@
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     // Destroys the whole object once the effect has played and its last
     // particle is gone. A looping effect is only done after Stop.
     bool destroyWhenDone = false;
+    // When set, called once the effect is done in place of destroying its
+    // object (destroyWhenDone): SpawnEffect puts the effect away with it.
+    std::function<void(ParticleEffect&)> whenDone;
 
     // Starts emission from the beginning; particles already flying stay.
     void Play();

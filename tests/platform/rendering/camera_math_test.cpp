@@ -13,14 +13,14 @@ namespace ks
 namespace
 {
 
-struct Pose
+struct CameraPose
 {
     const char* name;
     glm::vec3 position;
     glm::vec3 euler;
 };
 
-class CameraMathTest : public ::testing::TestWithParam<Pose>
+class CameraMathTest : public ::testing::TestWithParam<CameraPose>
 {
 protected:
     const glm::vec2 viewport{540.0f, 960.0f};
@@ -89,10 +89,10 @@ TEST_P(CameraMathTest, PointsBehindTheCameraHaveNegativeDepth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, CameraMathTest,
-                         ::testing::Values(Pose{"Origin", {0, 0, 0}, {0, 0, 0}},
-                                           Pose{"LookingDown", {0, 12, -11}, {48, 0, 0}},
-                                           Pose{"Turned", {5, 2, 3}, {10, 135, 0}},
-                                           Pose{"Rolled", {-4, 1, 8}, {-20, 290, 15}}),
+                         ::testing::Values(CameraPose{"Origin", {0, 0, 0}, {0, 0, 0}},
+                                           CameraPose{"LookingDown", {0, 12, -11}, {48, 0, 0}},
+                                           CameraPose{"Turned", {5, 2, 3}, {10, 135, 0}},
+                                           CameraPose{"Rolled", {-4, 1, 8}, {-20, 290, 15}}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
