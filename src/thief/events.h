@@ -17,7 +17,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -71,8 +73,15 @@ public:
     void Invoke(ks::Trackable* sender, const Args& args) const;
 
 private:
-    std::vector<std::pair<HandlerId, Handler>> handlers;
+    using Entry = std::pair<HandlerId, std::shared_ptr<const Handler>>;
+
+    std::vector<Entry> handlers;
     HandlerId nextId = 1;
+    // The snapshots of the raises under way, one per nesting depth (a
+    // handler may raise again), kept so that a raise allocates nothing once
+    // they have grown; a deque, so a deeper one never moves those in use.
+    mutable std::deque<std::vector<Entry>> snapshots;
+    mutable std::size_t depth = 0;
 };
 
 class Events
@@ -93,7 +102,7 @@ template <class Args>
 typename EventList<Args>::HandlerId EventList<Args>::Add(Handler handler)
 {
     const HandlerId id = nextId++;
-    handlers.emplace_back(id, std::move(handler));
+    handlers.emplace_back(id, std::make_shared<const Handler>(std::move(handler)));
     return id;
 }
 
@@ -107,10 +116,28 @@ template <class Args>
 void EventList<Args>::Invoke(ks::Trackable* sender, const Args& args) const
 {
     // The snapshot keeps the raise steady while handlers change the list.
-    const std::vector<std::pair<HandlerId, Handler>> snapshot = handlers;
-    for (const auto& entry : snapshot)
+    if (snapshots.size() == depth)
     {
-        entry.second(sender, args);
+        snapshots.emplace_back();
+    }
+    std::vector<Entry>& snapshot = snapshots[depth];
+    snapshot.assign(handlers.begin(), handlers.end());
+    struct Raise
+    {
+        std::vector<Entry>& snapshot;
+        std::size_t& depth;
+        Raise(std::vector<Entry>& s, std::size_t& d) : snapshot(s), depth(d) { ++depth; }
+        ~Raise()
+        {
+            snapshot.clear();  // the handlers' last holders may let them go now
+            --depth;
+        }
+        Raise(const Raise&) = delete;
+        Raise& operator=(const Raise&) = delete;
+    } raise(snapshot, depth);
+    for (const Entry& entry : snapshot)
+    {
+        (*entry.second)(sender, args);
     }
 }
 
