@@ -1,7 +1,8 @@
 // Audio: sounds made by the synthesiser from `.sound` files, played by the
 // mixer at places in the world, heard from the main camera, in volume
 // groups for effects and music, paused with the game. The desktop plays
-// through OpenAL Soft, headless runs through the null backend.
+// through OpenAL Soft, the browser through emscripten's OpenAL, headless
+// runs through the null backend.
 // docs/audio.md is the guide.
 #pragma once
 

@@ -52,8 +52,12 @@ export async function launchBrowser({ touch = false } = {}) {
 
 // Opens url in a new page of browser and waits for the game's first frame.
 // problems collects console errors and uncaught exceptions as they come.
-export async function openGame(browser, url, viewport = SMALL) {
+// beforeLoad, a function, runs in the page before any of its own scripts.
+export async function openGame(browser, url, viewport = SMALL, beforeLoad = null) {
   const page = await browser.newPage();
+  if (beforeLoad) {
+    await page.evaluateOnNewDocument(beforeLoad);
+  }
   const problems = [];
   page.on("console", (message) => {
     if (message.type() === "error") {

@@ -1,7 +1,8 @@
 // Where a run's sound goes: recorded to a WAV file when --record-audio asks
-// (headless or in a window, through OpenAL's loopback device), the default
-// audio device when playing in a window, nowhere when headless. A machine
-// without an audio device plays on silently after one log line.
+// (headless or in a window, through OpenAL's loopback device; the desktop's
+// only), the default audio device when playing in a window or a page,
+// nowhere when headless. A machine or browser without an audio device plays
+// on silently after one log line.
 #pragma once
 
 #include <memory>

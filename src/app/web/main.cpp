@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "app/session/audio_output.h"
 #include "app/session/command_line.h"
 #include "app/session/session.h"
 #include "app/web/page_facts.h"
@@ -22,6 +23,7 @@
 #include "platform/audio.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/web/browser_storage.h"
+#include "platform/backends/web/page_vibration.h"
 #include "platform/backends/web/web_canvas.h"
 #include "platform/rendering.h"
 #include "platform/storage/preference_store.h"
@@ -67,8 +69,9 @@ struct Page
     std::unique_ptr<ks::WebCanvas> canvas;
     std::unique_ptr<ks::gl::GlRenderer> gl;
     GatedBackend backend;
-    // Sound in the browser is still to come: the mixer plays into nothing.
-    ks::NullAudioBackend sound;
+    // The browser's OpenAL, or nothing where the page has no audio.
+    std::unique_ptr<ks::AudioBackend> sound;
+    ks::PageVibration vibration;
     std::unique_ptr<app::Session> session;
     double lastFrameMs = -1.0;
     bool firstFrameShown = false;
@@ -206,7 +209,14 @@ int main(int argc, char** argv)
 
     // The session (and the input the canvas feeds) first: the renderer it
     // draws through is set once the canvas has its context.
-    page->session = std::make_unique<app::Session>(page->options, page->backend, page->sound, -1);
+    page->sound = app::OpenAudioOutput(page->options, !page->options.headless, error);
+    if (!page->sound)
+    {
+        ks_page_status(("This link's settings are wrong: " + error).c_str());
+        std::fprintf(stderr, "kickstand: %s\n", error.c_str());
+        return 2;
+    }
+    page->session = std::make_unique<app::Session>(page->options, page->backend, *page->sound, -1);
     page->canvas = ks::WebCanvas::Create("#canvas", page->session->input, error);
     if (!page->canvas)
     {

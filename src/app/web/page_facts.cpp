@@ -8,6 +8,8 @@
 #include "actors/thief_player.h"
 #include "game/game_root.h"
 #include "game/player_data.h"
+#include "platform/audio/audio_system.h"
+#include "platform/backends/web/page_audio.h"
 #include "platform/rendering/camera.h"
 #include "runner/runner_root.h"
 #include "thief/bicycle.h"
@@ -63,6 +65,21 @@ nlohmann::json ClearColor()
         {std::lround(c.r * 255.0f), std::lround(c.g * 255.0f), std::lround(c.b * 255.0f)});
 }
 
+// What the mixer plays into: the backend, the page's audio context, the
+// voices playing now and whether the mixer holds them (the game's pause).
+nlohmann::json Audio()
+{
+    ks::AudioSystem* audio = ks::AudioSystem::Current();
+    if (audio == nullptr)
+    {
+        return nullptr;
+    }
+    return {{"output", audio->Backend().Name()},
+            {"context", ks::PageAudio::State()},
+            {"voices", audio->PlayingVoices()},
+            {"paused", audio->Paused()}};
+}
+
 }  // namespace
 
 std::string PageFacts(const ks::Engine& engine, const GameBot* bot, bool paused, glm::ivec2 canvas)
@@ -105,6 +122,7 @@ std::string PageFacts(const ks::Engine& engine, const GameBot* bot, bool paused,
         {"thief", Position(thief)},
         {"bicycle", Position(bicycle)},
         {"bot", nullptr},
+        {"audio", Audio()},
     };
     if (bot != nullptr)
     {

@@ -1,7 +1,7 @@
 // AudioBackend: what plays the mixer's voices. The audio system
 // (audio_system.h) decides what sounds, where and how loud; a backend only
-// carries that out on a device. The desktop's is OpenAL Soft
-// (backends/openal/); NullAudioBackend here plays nothing and, when asked,
+// carries that out on a device. The desktop's is OpenAL Soft and the
+// browser's emscripten's OpenAL (both backends/openal/); NullAudioBackend here plays nothing and, when asked,
 // records every request, which is how tests hear the game.
 //
 // Voices are numbered 0..voiceCount-1 by the audio system; a backend keeps

@@ -2,11 +2,29 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-// The loopback device is OpenAL Soft's extension; a browser's OpenAL (whose
-// headers have no alext.h) plays but cannot record.
-#if __has_include(<AL/alext.h>)
+// What differs in the browser, all in this block: its OpenAL (emscripten's,
+// over Web Audio) has no loopback device, so it plays but cannot record, and
+// its audio context starts only at the player's first gesture (PageAudio).
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/web/page_audio.h"
+namespace ks
+{
+// Never called: recording is refused before a device is opened.
+using RenderSamples = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+}  // namespace ks
+#else
 #include <AL/alext.h>
 #define KS_OPENAL_LOOPBACK 1
+namespace ks
+{
+using RenderSamples = LPALCRENDERSAMPLESSOFT;
+// The desktop's device plays from the start.
+namespace PageAudio
+{
+inline void Attach() {}
+inline void EndFrame() {}
+}  // namespace PageAudio
+}  // namespace ks
 #endif
 
 #include <algorithm>
@@ -84,9 +102,7 @@ struct OpenAlBackend::Device
     std::vector<bool> held;  // paused by SetPaused(true)
     // Recording through the loopback device.
     bool loopback = false;
-#ifdef KS_OPENAL_LOOPBACK
-    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
-#endif
+    RenderSamples renderSamples = nullptr;
     WavWriter wav;
     int sampleRate = 0;
     double pendingFrames = 0.0;
@@ -152,7 +168,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Create(const OpenAlDesc& desc, std
             return nullptr;
         }
 #else
-        error = "this OpenAL has no loopback device (ALC_SOFT_loopback) to record with";
+        error = "a browser's OpenAL has no loopback device to record with";
         return nullptr;
 #endif
     }
@@ -186,6 +202,10 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Create(const OpenAlDesc& desc, std
         return nullptr;
     }
     made->held.assign(made->sources.size(), false);
+    if (!made->loopback)
+    {
+        PageAudio::Attach();
+    }
     return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(made)));
 }
 
@@ -287,6 +307,7 @@ void OpenAlBackend::EndFrame(float deltaTime)
 {
     if (!device->loopback)
     {
+        PageAudio::EndFrame();
         return;
     }
     // Whole frames only; the fraction carries to the next game frame, so the
@@ -294,7 +315,6 @@ void OpenAlBackend::EndFrame(float deltaTime)
     device->pendingFrames += static_cast<double>(deltaTime) * device->sampleRate;
     auto frames = static_cast<std::size_t>(device->pendingFrames);
     device->pendingFrames -= static_cast<double>(frames);
-#ifdef KS_OPENAL_LOOPBACK
     while (frames > 0)
     {
         const std::size_t count = std::min(frames, RENDER_CHUNK);
@@ -302,7 +322,6 @@ void OpenAlBackend::EndFrame(float deltaTime)
         device->wav.Append(device->chunk.data(), count);
         frames -= count;
     }
-#endif
 }
 
 double OpenAlBackend::RecordedSeconds() const

@@ -13,7 +13,10 @@
 //     auto openal = ks::OpenAlBackend::Create({.voiceCount = 24}, error);
 //     if (!openal) { ks::Debug::Log("no audio: " + error); }   // play on silently
 //
-// A browser's OpenAL has no loopback extension: recording is the desktop's.
+// The browser build plays through the same backend over emscripten's OpenAL
+// (Web Audio), whose audio context starts at the player's first gesture
+// (backends/web/page_audio.h); it has no loopback device, so recording is
+// the desktop's.
 #pragma once
 
 #include <filesystem>
