@@ -1,6 +1,7 @@
 #include "platform/tween/transform_tweens.h"
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform/engine/ref.h"
@@ -23,14 +24,32 @@ std::pair<std::function<T()>, std::function<void(const T&)>> Access(Transform& t
                                                                     Write write)
 {
     Ref<Transform> ref(transform);
-    return {[ref, read]() -> T { return ref ? read(*ref) : T{}; },
-            [ref, write](const T& value)
-            {
-                if (Transform* t = ref.Get())
+    if constexpr (std::is_empty_v<Read> && std::is_default_constructible_v<Read> &&
+                  std::is_empty_v<Write> && std::is_default_constructible_v<Write>)
+    {
+        // Stateless accessors are made where they are called, so the
+        // functions hold the 16-byte handle alone, which a std::function
+        // keeps in place: starting such a tween allocates no closure.
+        return {[ref]() -> T { return ref ? Read{}(*ref) : T{}; },
+                [ref](const T& value)
                 {
-                    write(*t, value);
-                }
-            }};
+                    if (Transform* t = ref.Get())
+                    {
+                        Write{}(*t, value);
+                    }
+                }};
+    }
+    else
+    {
+        return {[ref, read]() -> T { return ref ? read(*ref) : T{}; },
+                [ref, write](const T& value)
+                {
+                    if (Transform* t = ref.Get())
+                    {
+                        write(*t, value);
+                    }
+                }};
+    }
 }
 
 auto WorldPosition(Transform& t)
