@@ -14,7 +14,10 @@ std::filesystem::path StartKeptFile(const std::filesystem::path& directory, std:
         std::string name(stem);
         if (n > 0)
         {
-            name += "." + std::to_string(n);
+            // Appended piece by piece: GCC 12 at -O3 takes "." + a temporary
+            // for a copy past any object's size and warns.
+            name += '.';
+            name += std::to_string(n);
         }
         name += extension;
         return directory / name;
