@@ -9,15 +9,16 @@
 #include "platform/engine/engine.h"
 #include "platform/math/saturating.h"
 #include "rewards/exp_reward_collector.h"
+#include "platform/engine/shown_place.h"
 
 void PlayerController::Init()
 {
     auto* expBar = ks::FindFirstOfType<RewardSystem::ExpRewardCollector>();
     if (expBar == nullptr)
     {
-        ks::Debug::LogWarning("PlayerController on \"" + Name() +
-                              "\": no ExpRewardCollector in the scene; the experience bar is "
-                              "left as it is");
+        ks::Debug::LogWarning(ks::ShownPlace(*this) +
+                              ": no ExpRewardCollector in the loaded scenes; the experience bar "
+                              "is left as it is");
         return;
     }
     const PlayerData& data = PlayerData::Instance();

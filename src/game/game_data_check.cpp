@@ -1,6 +1,11 @@
 #include "game/game_data_check.h"
 
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "game/game_settings.h"
 #include "game/game_sounds.h"
@@ -69,7 +74,28 @@ void CheckCatalogue(const LevelsSettings& catalogue, const std::string& shown,
     }
 }
 
+// One line when no asset of type T loads; its file is the one named after
+// the type, as the game ships it.
+template <class T>
+void CheckPlayableAsset(std::string_view consequence, std::vector<std::string>& faults)
+{
+    if (T::TryInstance() == nullptr)
+    {
+        const std::string type(ks::Resources::TypeName(typeid(T)));
+        faults.push_back(ks::Resources::ShownPath("resources/" + type + ".asset") + ": no " + type +
+                         " asset loads from it or any other file; " + std::string(consequence));
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> MissingPlayableAssets()
+{
+    std::vector<std::string> faults;
+    CheckPlayableAsset<GameSounds>("the game plays without sounds", faults);
+    CheckPlayableAsset<SkinCatalogue>("the shop has nothing to sell", faults);
+    return faults;
+}
 
 std::vector<std::string> CheckGameData()
 {
@@ -83,16 +109,9 @@ std::vector<std::string> CheckGameData()
                              "\"; the game loads it by name");
         }
     }
-    // The game plays without these, but silent or with an empty shop, and
-    // says nothing of it while it plays.
-    if (GameSounds::TryInstance() == nullptr)
+    for (std::string& fault : MissingPlayableAssets())
     {
-        faults.push_back(resources + ": no GameSounds asset loads; the game plays without sounds");
-    }
-    if (SkinCatalogue::TryInstance() == nullptr)
-    {
-        faults.push_back(resources +
-                         ": no SkinCatalogue asset loads; the shop has nothing to sell");
+        faults.push_back(std::move(fault));
     }
     const GameSettings* settings = GameSettings::TryInstance();
     if (settings == nullptr)

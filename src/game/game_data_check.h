@@ -16,3 +16,11 @@
 #include <vector>
 
 std::vector<std::string> CheckGameData();
+
+// The assets the game plays on without, but silent or with an empty shop:
+// one line for each that no file of the store provides, naming the file the
+// game ships it in:
+//     assets/resources/GameSounds.asset: no GameSounds asset loads from it or any other file; the game plays without sounds
+// --validate reports these with the rest; a run says them once, as it starts
+// (LevelBuilder), since nothing it plays would say them at all.
+std::vector<std::string> MissingPlayableAssets();

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "game/debug_settings.h"
+#include "game/game_data_check.h"
 #include "game/game_settings.h"
 #include "game/player_data.h"
 #include "platform/analytics.h"
@@ -133,8 +135,29 @@ const LevelData& LevelBuilder::ChooseLevel()
     return *currentLevelData;
 }
 
+namespace
+{
+
+// Once for each resource store: every restart reloads the loading scene.
+void SayMissingPlayableAssets()
+{
+    static std::optional<std::uint64_t> saidFor;
+    if (saidFor == ks::Resources::Generation())
+    {
+        return;
+    }
+    saidFor = ks::Resources::Generation();
+    for (const std::string& fault : MissingPlayableAssets())
+    {
+        ks::Debug::LogError(fault);
+    }
+}
+
+}  // namespace
+
 void LevelBuilder::Awake()
 {
+    SayMissingPlayableAssets();
     LoadLevel().Forget();
 }
 

@@ -11,6 +11,10 @@
 //     its Scene and its ThiefScene, and waits for all four;
 //  5. makes the location scene the active scene.
 //
+// Before all this it says, once for each resource store, which of the assets
+// the game plays on without (its sounds, the shop's catalogue) no file
+// provides (MissingPlayableAssets, game_data_check.h).
+//
 // A failure anywhere ends the sequence with one line in the error log, also
 // kept as LoadFault().
 //

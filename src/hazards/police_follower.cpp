@@ -22,6 +22,7 @@
 #include "platform/tween/transform_tweens.h"
 #include "runner/runner_root.h"
 #include "thief/bicycle.h"
+#include "platform/engine/shown_place.h"
 
 namespace
 {
@@ -65,7 +66,7 @@ ks::Task<> PoliceFollower::JoinWhenIdle(ks::CancellationToken packGone)
 
 void PoliceFollower::Spawn()
 {
-    const std::string who = "PoliceFollower on \"" + GetObject().Name() + "\": ";
+    const std::string who = ks::ShownPlace(*this) + ": ";
     if (!policemanTemplate)
     {
         ks::Debug::LogError(who + "field \"policemanTemplate\" is not set; no policeman joins");
@@ -132,8 +133,8 @@ ks::Routine PoliceFollower::DoFollow()
     }
     else
     {
-        ks::Debug::LogError("PoliceFollower on \"" + GetObject().Name() +
-                            "\": the runner root has no bicycle to chase; the chase ends at once");
+        ks::Debug::LogError(ks::ShownPlace(*this) +
+                            ": the runner root has no bicycle to chase; the chase ends at once");
     }
     // The siren wails from the pack for as long as it chases.
     HeldVoice siren(PlayGameSound(&GameSounds::Siren, {.position = pack.Position()}));

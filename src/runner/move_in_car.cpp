@@ -12,6 +12,7 @@
 #include "platform/tween/transform_tweens.h"
 #include "runner/end_game_car.h"
 #include "runner/runner_root.h"
+#include "platform/engine/shown_place.h"
 
 namespace Runner
 {
@@ -21,21 +22,21 @@ void MoveInCar::OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> 
     const auto enter = std::dynamic_pointer_cast<EnterData>(data);
     if (enter == nullptr)
     {
-        ks::Debug::LogError("MoveInCar entered without its entry data");
+        ks::Debug::LogError(ks::ShownPlace(*this) + ": entered without its entry data");
         return;
     }
     EndGameCar* car = ks::FindFirstOfType<EndGameCar>();
     if (car == nullptr || !car->StartAnimationPosition || !car->AnimationPlayer)
     {
-        ks::Debug::LogError(
-            "MoveInCar: the scene has no EndGameCar with an AnimationPlayer and a "
-            "StartAnimationPosition");
+        ks::Debug::LogError(ks::ShownPlace(*this) +
+                            ": the loaded scenes have no EndGameCar with an AnimationPlayer and "
+                            "a StartAnimationPosition");
         return;
     }
     Thief::Bicycle* bicycle = RunnerRoot::Instance().Bicycle();
     if (bicycle == nullptr)
     {
-        ks::Debug::LogError("MoveInCar: the runner stage has no bicycle");
+        ks::Debug::LogError(ks::ShownPlace(*this) + ": the runner stage has no bicycle");
         return;
     }
     Getaway(&bicycle->GetTransform(), car, enter->Completed).Forget();

@@ -24,6 +24,7 @@
 #include "runner/end_game_car.h"
 #include "runner/free_move.h"
 #include "runner/runner_root.h"
+#include "platform/engine/shown_place.h"
 
 namespace Runner
 {
@@ -266,7 +267,8 @@ ks::Routine RunState::DoWaitForEndCar()
     ks::Ref<EndGameCar> car = ks::FindFirstOfType<EndGameCar>();
     if (!car)
     {
-        ks::Debug::LogError("RunState: no EndGameCar in the scene; the ride cannot finish");
+        ks::Debug::LogError(ks::ShownPlace(*this) +
+                            ": no EndGameCar in the loaded scenes; the ride cannot finish");
         co_return;
     }
     const auto distance = [&]

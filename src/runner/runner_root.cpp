@@ -12,6 +12,7 @@
 #include "runner/end_game_car.h"
 #include "runner/move_in_car.h"
 #include "ui/ui_activator.h"
+#include "platform/engine/shown_place.h"
 
 namespace Runner
 {
@@ -145,7 +146,8 @@ ks::Routine RunnerRoot::DoUpdateBar()
     }
     else
     {
-        ks::Debug::LogError("RunnerRoot: no EndGameCar in the scene; the progress bar stays empty");
+        ks::Debug::LogError(ks::ShownPlace(*this) +
+                            ": no EndGameCar in the loaded scenes; the progress bar stays empty");
     }
     while (true)
     {

@@ -6,6 +6,7 @@
 #include "platform/tween/engine_tweens.h"
 #include "platform/tween/interface_tweens.h"
 #include "platform/tween/transform_tweens.h"
+#include "platform/engine/shown_place.h"
 
 namespace UI::UIActivators
 {
@@ -19,8 +20,8 @@ ks::Task<> Bouncer::ShowAnimation()
 {
     if (!rectTransform || !settings)
     {
-        ks::Debug::LogError("Bouncer on \"" + GetObject().Name() +
-                            "\" needs a RectTransform and its settings to show");
+        ks::Debug::LogError(ks::ShownPlace(*this) +
+                            ": needs a RectTransform and its settings to show");
         co_return;
     }
     ks::RectTransform& rect = *rectTransform;

@@ -74,6 +74,10 @@ ShellFixture::ShellFixture() : dataDir(assets.Path().parent_path() / "data")
         "resources/GameSettings.asset",
         R"({"type": "GameSettings", "fields": {"LevelsSettings": "LevelsSettings.asset"}})");
     assets.Write("resources/DebugSettings.asset", R"({"type": "DebugSettings"})");
+    // Without these the game says, as it starts, that it plays silent or
+    // with an empty shop.
+    assets.Write("resources/GameSounds.asset", R"({"type": "GameSounds"})");
+    assets.Write("resources/SkinCatalogue.asset", R"({"type": "SkinCatalogue"})");
     assets.Write(
         "scenes/Loading.scene",
         R"({"objects": [{"name": "Level Builder", "components": [{"type": "LevelBuilder"}]}]})");

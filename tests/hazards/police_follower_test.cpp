@@ -357,10 +357,10 @@ TEST_F(PoliceFollowerTest, ABrokenTemplateIsReportedAndNobodyJoins)
     };
     const std::vector<Case> cases = {
         {{},
-         "PoliceFollower on \"Police Follower\": field \"policemanTemplate\" is not set; no "
+         "object \"Police Follower\": component PoliceFollower: field \"policemanTemplate\" is not set; no "
          "policeman joins"},
         {Load("templates/Statue.template"),
-         "PoliceFollower on \"Police Follower\": assets/templates/Statue.template has no Animator "
+         "object \"Police Follower\": component PoliceFollower: assets/templates/Statue.template has no Animator "
          "on its root; no policeman joins"},
     };
     for (const Case& c : cases)
@@ -380,7 +380,7 @@ TEST_F(PoliceFollowerTest, AChaseWithoutABicycleEndsAtOnceWithOneError)
     pack.StartFollow();
     EXPECT_FALSE(pack.IsFollowing());
     EXPECT_EQ(log.Texts(ks::LogChannel::Error),
-              std::vector<std::string>{"PoliceFollower on \"Police Follower\": the runner root has "
+              std::vector<std::string>{"object \"Police Follower\": component PoliceFollower: the runner root has "
                                        "no bicycle to chase; the chase ends at once"});
     pack.AddPolice();
     Frames(1);

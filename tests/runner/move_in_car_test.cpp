@@ -185,7 +185,7 @@ TEST_F(MoveInCarTest, EntryWithoutItsDataIsOneErrorAndNothingMoves)
 {
     moveInCar->OnEntered(nullptr);
     Frames(120);
-    EXPECT_TRUE(log.Contains("MoveInCar entered without its entry data"));
+    EXPECT_TRUE(log.Contains("object \"Getaway\": component MoveInCar: entered without its entry data"));
     EXPECT_EQ(Bike().Position(), glm::vec3(0.0f));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
+#include "platform/engine/shown_place.h"
 
 namespace ks
 {
@@ -111,7 +112,7 @@ AnimatorPlayback* Animator::Ready()
 
 std::string Animator::Owner() const
 {
-    return "Animator on \"" + GetObject().Name() + "\"";
+    return ShownPlace(*this);
 }
 
 void Describe(Fields<Animator>& fields)

@@ -5,6 +5,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
+#include "platform/engine/shown_place.h"
 
 namespace ks
 {
@@ -18,7 +19,7 @@ void ClipPlayer::SetClip(std::shared_ptr<const AnimationClip> value)
     if (loaded != nullptr)
     {
         binding = layout.Bind(*loaded);
-        joints.Bind(GetTransform(), layout, "ClipPlayer on \"" + GetObject().Name() + "\"");
+        joints.Bind(GetTransform(), layout, ShownPlace(*this));
     }
 }
 
@@ -72,8 +73,7 @@ const AnimationClip* ClipPlayer::Ready()
         if (file == nullptr)
         {
             loadFailed = true;
-            Debug::LogError("ClipPlayer on \"" + GetObject().Name() +
-                            "\": field \"clip\": " + error);
+            Debug::LogError(ShownPlace(*this) + ": field \"clip\": " + error);
             return nullptr;
         }
         SetClip(std::move(file));

@@ -4,7 +4,7 @@
 // each.
 //
 //     ks::JointBinding joints;
-//     joints.Bind(GetTransform(), layout, "Animator on \"Thief\"");
+//     joints.Bind(GetTransform(), layout, ShownPlace(*this));
 //     joints.Apply(pose);
 #pragma once
 

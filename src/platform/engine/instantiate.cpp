@@ -36,6 +36,7 @@ SceneObject& CopyHierarchy(const SceneObject& original, const ObjectDesc& desc, 
                            std::vector<CopiedComponent>& components)
 {
     SceneObject& copy = SceneObject::Create(desc);
+    copy.SetSourceFile(original.SourceFile());
     map.copies[&original] = &copy;
     map.copies[&original.GetTransform()] = &copy.GetTransform();
     for (std::size_t i = 0; i < original.ComponentCount(); ++i)

@@ -362,6 +362,7 @@ SceneObject& FileReader::CreateInstance(const Json& json, const BuildTarget& tar
     templates->insert(source.Path());
     SceneObject& root = reader->CreateObject(*source.Root(), target, "");
     templates->erase(source.Path());
+    root.SetSourceFile(source.Path());
     // What the instance sets wins over the template root's own values.
     ObjectDesc desc;
     desc.name = name;
@@ -609,6 +610,7 @@ SceneObject* SceneFiles::BuildTemplate(const Template& source, const BuildTarget
         return nullptr;
     }
     SceneObject* root = roots.front();
+    root->SetSourceFile(source.Path());
     return root;
 }
 

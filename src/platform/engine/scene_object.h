@@ -66,6 +66,12 @@ public:
 
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
+    // The asset path of the template this object is the root of an
+    // instance of ("templates/police/Policeman.template"), kept by copies;
+    // empty for every other object. Messages name the file an object was
+    // authored in by it (shown_place.h).
+    const std::string& SourceFile() const { return sourceFile; }
+    void SetSourceFile(std::string path) { sourceFile = std::move(path); }
     // 0..31; a value outside that range is refused with an error in the log.
     int Layer() const { return layer; }
     void SetLayer(int value);
@@ -161,6 +167,7 @@ private:
     Scene* scene;
     SceneObject* parent = nullptr;
     std::string name;
+    std::string sourceFile;
     int layer = 0;
     bool activeSelf = true;
     bool activeInHierarchy = false;

@@ -55,11 +55,12 @@ const Break BREAKS[] = {
      "assets/templates/effects/Dust.template: object \"Dust/(template instance)\": field "
      "\"template\": assets/templates/effects/Dust.template contains itself"},
     {"MissingClip", "animations/figure_walk.clip", nullptr, nullptr,
-     "Animator on \"Policeman\": field \"controller\": assets/animations/policeman.controller: "
-     "field \"states[1].clip\": assets/animations/figure_walk.clip: no such file"},
+     "assets/templates/traps/parts/TrapPoliceman.template: object \"Policeman\": component "
+     "Animator: field \"controller\": assets/animations/policeman.controller: field "
+     "\"states[1].clip\": assets/animations/figure_walk.clip: no such file"},
     {"BrokenClip", "animations/spike_strip.clip", nullptr, "{",
-     "ClipPlayer on \"Strip Holder\": field \"clip\": assets/animations/spike_strip.clip: does "
-     "not parse"},
+     "assets/templates/traps/Spikes.template: object \"Spikes/Strip Holder\": component "
+     "ClipPlayer: field \"clip\": assets/animations/spike_strip.clip: does not parse"},
     {"BrokenSound", "sounds/coin.sound", nullptr, "{",
      "assets/resources/GameSounds.asset: asset GameSounds: field \"Coin\": "
      "assets/sounds/coin.sound: does not parse"},
@@ -68,6 +69,17 @@ const Break BREAKS[] = {
      "\"policemanTemplate\": assets/templates/police/RunningPoliceman.template: no such file"},
     {"MissingLayerTable", "resources/physics_layers.json", nullptr, nullptr,
      "assets/resources/physics_layers.json: no such file"},
+    {"MissingGameSounds", "resources/GameSounds.asset", nullptr, nullptr,
+     "assets/resources/GameSounds.asset: no GameSounds asset loads from it or any other file; "
+     "the game plays without sounds"},
+    {"BrokenGameSounds", "resources/GameSounds.asset", "\"StealTicks\": 10", "\"StealTicks\": 0",
+     "assets/resources/GameSounds.asset: asset GameSounds: field \"StealTicks\": must be "
+     "from 1 to 100, got 0"},
+    {"MissingSkinCatalogue", "resources/SkinCatalogue.asset", nullptr, nullptr,
+     "assets/resources/SkinCatalogue.asset: no SkinCatalogue asset loads from it or any other "
+     "file; the shop has nothing to sell"},
+    {"BrokenSkinCatalogue", "resources/SkinCatalogue.asset", nullptr, "{",
+     "assets/resources/SkinCatalogue.asset: does not parse"},
     {"NegativeBouncerTime", "resources/BouncersSettings.asset", "\"ScaleTime\": 0.35",
      "\"ScaleTime\": -0.35",
      "assets/resources/BouncersSettings.asset: asset BouncersSettings: field \"ScaleTime\": must "

@@ -67,9 +67,11 @@ const Break BREAKS[] = {
     {"MissingGameSettings", "resources/GameSettings.asset", nullptr, nullptr,
      "assets/resources: no GameSettings asset loads; the game cannot start"},
     {"MissingGameSounds", "resources/GameSounds.asset", nullptr, nullptr,
-     "assets/resources: no GameSounds asset loads; the game plays without sounds"},
+     "assets/resources/GameSounds.asset: no GameSounds asset loads from it or any other file; "
+     "the game plays without sounds"},
     {"MissingSkinCatalogue", "resources/SkinCatalogue.asset", nullptr, nullptr,
-     "assets/resources: no SkinCatalogue asset loads; the shop has nothing to sell"},
+     "assets/resources/SkinCatalogue.asset: no SkinCatalogue asset loads from it or any other "
+     "file; the shop has nothing to sell"},
     {"MissingMainScene", "scenes/Main.scene", nullptr, nullptr, "assets/scenes: no scene \"Main\""},
     {"MissingLoadingScene", "scenes/Loading.scene", nullptr, nullptr,
      "assets/scenes: no scene \"Loading\""},

@@ -93,9 +93,9 @@ TEST_F(AnimatorTest, UnknownNamesWarnAndChangeNothing)
     animator.SetBool("Run", true);
     EXPECT_FALSE(animator.GetBool("Run"));
     EXPECT_EQ(animator.CurrentState(), "Stand");
-    EXPECT_TRUE(log.Contains("Animator on \"Walker\": controller \"Walker\" has no state \"Fly\""));
+    EXPECT_TRUE(log.Contains("object \"Walker\": component Animator: controller \"Walker\" has no state \"Fly\""));
     EXPECT_EQ(
-        log.Count("Animator on \"Walker\": controller \"Walker\" has no bool parameter \"Run\""),
+        log.Count("object \"Walker\": component Animator: controller \"Walker\" has no bool parameter \"Run\""),
         2);
 }
 
@@ -110,7 +110,7 @@ TEST_F(AnimatorTest, ABrokenOrMissingControllerIsOneErrorAndNoCrash)
     EXPECT_FALSE(broken.HasController());
     EXPECT_EQ(
         log.Texts(LogChannel::Error),
-        std::vector<std::string>{"Animator on \"Walker\": field \"controller\": "
+        std::vector<std::string>{"object \"Walker\": component Animator: field \"controller\": "
                                  "assets/animations/broken.controller: field \"states[0].speed\": "
                                  "expected a number, got \"fast\""});
     log.Clear();
@@ -133,7 +133,7 @@ TEST_F(AnimatorTest, AMissingJointIsWarnedOnceAndTheRestStillMoves)
     Frames(5);
     EXPECT_FLOAT_EQ(hips.GetTransform().LocalPosition().y, 1.0f);
     EXPECT_EQ(log.Texts(LogChannel::Warning),
-              std::vector<std::string>{"Animator on \"Stump\": no joint \"Hips/LeftLeg\" below "
+              std::vector<std::string>{"object \"Stump\": component Animator: no joint \"Hips/LeftLeg\" below "
                                        "\"Stump\"; it is not animated"});
 }
 

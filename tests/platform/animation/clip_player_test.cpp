@@ -77,7 +77,7 @@ TEST_F(ClipPlayerTest, AClipThatCannotLoadHasNoLengthAndLogsOnce)
     EXPECT_FALSE(player.IsPlaying());
     ASSERT_EQ(log.Texts(LogChannel::Error).size(), 1u);
     EXPECT_EQ(log.Texts(LogChannel::Error)[0].rfind(
-                  "ClipPlayer on \"Car\": field \"clip\": animations/absent.clip", 0),
+                  "object \"Car\": component ClipPlayer: field \"clip\": animations/absent.clip", 0),
               0u);
 }
 

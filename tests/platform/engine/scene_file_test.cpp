@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/instantiate.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/shown_place.h"
 #include "platform/engine/scene_data_fixture.h"
 #include "platform/engine/scene_test_components.h"
 
@@ -139,6 +141,45 @@ TEST_F(SceneFileTest, TemplateInstancesWithOverridesAndPathsIntoThem)
     EXPECT_EQ(FindObject("Watcher")->GetComponent<Probe>()->partner.Get(), secondBody);
 }
 
+TEST_F(SceneFileTest, AnObjectIsShownInTheFileItWasAuthoredIn)
+{
+    assets.Write("templates/Cop.template", R"({"name": "Cop",
+      "children": [{"name": "Body", "components": [{"type": "Probe"}]}]})");
+    assets.Write("scenes/Patrol.scene", R"({"objects": [
+      {"name": "Street", "components": [{"type": "Probe"}],
+       "children": [{"template": "templates/Cop.template", "name": "Cop 1"}]}
+    ]})");
+    ASSERT_TRUE(Load("scenes/Patrol.scene").Succeeded());
+    SceneObject& street = *FindObject("Street");
+    SceneObject& body = *FindObject("Body");
+    std::string error;
+    const Template cop = Template::Load("templates/Cop.template", error);
+    ASSERT_TRUE(cop) << error;
+    SceneObject* made = Instantiate(cop, &street.GetTransform());
+    ASSERT_NE(made, nullptr);
+    SceneObject& copy = Instantiate(*FindObject("Cop 1"));
+    const struct
+    {
+        const SceneObject* object;
+        std::string shown;
+    } cases[] = {
+        {&street, "assets/scenes/Patrol.scene: object \"Street\""},
+        {&body, "assets/templates/Cop.template: object \"Cop 1/Body\""},
+        {&made->GetTransform().GetChild(0).GetObject(),
+         "assets/templates/Cop.template: object \"Cop/Body\""},
+        {&copy.GetTransform().GetChild(0).GetObject(),
+         "assets/templates/Cop.template: object \"Cop 1/Body\""},
+        {&SceneObject::Create({.name = "Made", .scene = &engine.Scenes().CreateScene("Code")}),
+         "object \"Made\""},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(ShownPlace(*c.object), c.shown);
+    }
+    EXPECT_EQ(ShownPlace(*body.GetComponent<Probe>()),
+              "assets/templates/Cop.template: object \"Cop 1/Body\": component Probe");
+}
+
 TEST_F(SceneFileTest, ARepeatedEntryIsARowOfNumberedCopiesAStepApart)
 {
     // A row of plain objects, a row of template instances whose overrides
@@ -198,6 +239,8 @@ TEST_F(SceneFileTest, BrokenFilesFailWithOneMessageAndLeaveNothingLoaded)
         const char* name;
         const char* scene;  // null: the file is missing
         const char* message;
+        // Written as templates/Deep.template first, when set.
+        const char* deepTemplate = nullptr;
     };
     // Children nested far deeper than any stack allows once crashed loading.
     std::string deep = R"({"objects": [)";
@@ -205,6 +248,10 @@ TEST_F(SceneFileTest, BrokenFilesFailWithOneMessageAndLeaveNothingLoaded)
     {
         deep += R"({"name": "A", "children": [)";
     }
+    // So did a field value nested as deep, in a template as in an asset.
+    const std::string deepValue =
+        R"({"name": "Deep", "components": [{"type": "Probe", "fields": {"team": )" +
+        std::string(50000, '[');
     const Case cases[] = {
         {"deep nesting", deep.c_str(),
          "assets/scenes/Broken.scene: does not parse: nested deeper than 256 levels at line 1, "
@@ -270,6 +317,12 @@ TEST_F(SceneFileTest, BrokenFilesFailWithOneMessageAndLeaveNothingLoaded)
                           "components": [{"type": "Probe", "fields": {"speed": "fast"}}]}]})",
          "assets/scenes/Broken.scene: object \"A 1\": component Probe: field \"speed\": expected a "
          "number, got \"fast\""},
+        {"field value nested deep in a template",
+         R"({"objects": [{"name": "A", "children": [{"template": "templates/Deep.template"}]}]})",
+         "assets/scenes/Broken.scene: object \"A/(template instance)\": field \"template\": "
+         "assets/templates/Deep.template: does not parse: nested deeper than 256 levels at line 1, "
+         "column 322",
+         deepValue.c_str()},
         {"missing file", nullptr, "assets/scenes/Broken.scene: no such file"},
     };
     assets.Write("scenes/Kept.scene", R"({"objects": [{"name": "Kept",
@@ -281,6 +334,10 @@ TEST_F(SceneFileTest, BrokenFilesFailWithOneMessageAndLeaveNothingLoaded)
         if (c.scene != nullptr)
         {
             assets.Write("scenes/Broken.scene", c.scene);
+        }
+        if (c.deepTemplate != nullptr)
+        {
+            assets.Write("templates/Deep.template", c.deepTemplate);
         }
         Journal().clear();
         log.Clear();
