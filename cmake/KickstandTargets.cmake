@@ -61,10 +61,10 @@ endfunction()
 option(KS_UNITY_BUILD "Compile each module's files a few at a time as one unit" OFF)
 set(KS_UNITY_STANDALONE
   src/app/bot/level_survey.cpp
+  src/platform/backends/web/web_canvas.cpp
   src/platform/cameras/shake_motion.cpp
   src/platform/engine/json_value.cpp
   src/platform/engine/scene_manager.cpp
-  src/platform/backends/web/web_canvas.cpp
   src/platform/input/input_system.cpp
   tests/game/game_root_test.cpp
   tests/platform/async/completion_source_test.cpp
