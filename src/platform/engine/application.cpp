@@ -120,7 +120,12 @@ void Back()
 {
     if (Paused() || !HasPauseScreen())
     {
-        RequestQuit();
+        // Where the platform cannot quit (the browser), the back action has
+        // nothing further to do: a quit would leave a dead page.
+        if (CanQuit())
+        {
+            RequestQuit();
+        }
         return;
     }
     Pause();

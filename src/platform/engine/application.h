@@ -43,7 +43,7 @@ bool Paused();
 void Return();
 // The platform's back action (Escape on the desktop, a phone's back
 // button): pauses; when already paused, or with no pause screen to open,
-// asks to quit instead.
+// asks to quit instead, where the platform can quit.
 void Back();
 
 // Pauses the current engine as Pause() does, but shows no screen, while

@@ -171,6 +171,20 @@ TEST(ApplicationTest, BackPausesThenQuitsAndReturnResumesOnlyWithoutAScreen)
     EXPECT_TRUE(Application::Paused()) << "the screen stays up for the player to resume";
     Application::Back();
     EXPECT_TRUE(Application::TakeQuitRequest()) << "a second Back quits";
+
+    // A platform that cannot quit (the browser): Back pauses, and never asks
+    // for a quit, paused or not, with a screen or without.
+    Application::Resume();
+    Application::SetCanQuit(false);
+    Application::Back();
+    EXPECT_TRUE(Application::Paused());
+    Application::Back();
+    EXPECT_TRUE(Application::Paused());
+    Destroy(screen.GetObject());
+    engine.Step();
+    Application::Back();
+    Application::SetCanQuit(true);
+    EXPECT_FALSE(Application::TakeQuitRequest());
 }
 
 TEST(ApplicationTest, AScreenThatComesWhileThePauseLastsShowsAtOnce)
