@@ -5,14 +5,15 @@
 // The frame loop runs on the browser's animation frames: one engine step a
 // frame on the real clock (the engine clamps long frames), none while the
 // page is hidden or has lost focus. With ?headless=1 the engine runs at its
-// fixed step instead, as many steps as fit in a frame's time, drawing only
-// the last: the browser tests play whole levels that way in seconds.
+// fixed step instead, as many steps as fit in most of a frame's time, and
+// draws a few times a second: the browser tests play whole levels that way.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/session/audio_output.h"
@@ -25,6 +26,7 @@
 #include "platform/backends/web/browser_storage.h"
 #include "platform/backends/web/page_vibration.h"
 #include "platform/backends/web/web_canvas.h"
+#include "platform/engine/application.h"
 #include "platform/rendering.h"
 #include "platform/storage/preference_store.h"
 
@@ -34,8 +36,12 @@ namespace
 // The page's file system: the packed data sits at its build-time paths, the
 // progress in a folder of its own.
 const std::filesystem::path DATA_DIRECTORY = "/kickstand";
-// Fixed steps are taken for at most this long in one animation frame.
-constexpr double HEADLESS_BUDGET_MS = 24.0;
+// ?headless=1: fixed steps are taken for about this long in one animation
+// frame, and the canvas is drawn at most this often. Software WebGL can take
+// longer than a frame to draw one; drawing every frame would hold the steps
+// to the drawing's pace.
+constexpr double HEADLESS_STEPS_MS = 12.0;
+constexpr double HEADLESS_DRAW_MS = 250.0;
 
 // Hands frames to the GL renderer only when they are to be drawn: not while
 // the context is lost, and only the last of a frame's fixed steps.
@@ -74,6 +80,7 @@ struct Page
     ks::PageVibration vibration;
     std::unique_ptr<app::Session> session;
     double lastFrameMs = -1.0;
+    double lastDrawMs = -1.0e9;
     bool firstFrameShown = false;
     bool lostReported = false;
 };
@@ -106,31 +113,48 @@ bool BuildRenderer()
     return page->gl->Valid();
 }
 
-void StepFrame(double nowMs)
+// One engine step (fixed, or frameSeconds of the real clock), the store's
+// writes of it, and the platform's back action for Escape, as on the desktop.
+void StepOnce(std::optional<float> frameSeconds)
 {
     ks::Engine& engine = page->session->engine;
+    frameSeconds ? engine.Step(*frameSeconds) : engine.Step();
+    page->store->EndFrame();
+    if (page->session->input.KeyPressedThisFrame(ks::Key::Escape))
+    {
+        // The first opens the pause screen; a page cannot quit, so a second
+        // one leaves it up.
+        ks::Application::Back();
+    }
+}
+
+void StepFrame(double nowMs)
+{
     if (page->options.headless)
     {
         const double start = emscripten_get_now();
+        page->backend.draw = false;
         do
         {
-            page->backend.draw = false;
-            engine.Step();
-            page->store->EndFrame();
-        } while (emscripten_get_now() - start < HEADLESS_BUDGET_MS * 0.5);
+            StepOnce(std::nullopt);
+        } while (emscripten_get_now() - start < HEADLESS_STEPS_MS);
         page->backend.draw = true;
-        engine.Step();
+        if (nowMs - page->lastDrawMs >= HEADLESS_DRAW_MS)
+        {
+            page->lastDrawMs = nowMs;
+            StepOnce(std::nullopt);
+        }
     }
     else
     {
         // The first frame after a pause steps one fixed frame: the time the
         // page was away is not game time.
-        const double frameMs = page->lastFrameMs < 0.0
-                                   ? static_cast<double>(engine.FixedDeltaTime()) * 1000.0
-                                   : nowMs - page->lastFrameMs;
-        engine.Step(static_cast<float>(frameMs / 1000.0));
+        const double frameMs =
+            page->lastFrameMs < 0.0
+                ? static_cast<double>(page->session->engine.FixedDeltaTime()) * 1000.0
+                : nowMs - page->lastFrameMs;
+        StepOnce(static_cast<float>(frameMs / 1000.0));
     }
-    page->store->EndFrame();
     page->lastFrameMs = nowMs;
 }
 
@@ -206,6 +230,9 @@ int main(int argc, char** argv)
     page->store = std::make_unique<ks::PreferenceStore>(DATA_DIRECTORY, ks::WriteToBrowserStorage);
     ks::PreferenceStore::SetCurrent(page->store.get());
     app::PrepareRun(page->options, DATA_DIRECTORY);
+    // A page is closed by the browser, never by the game: the pause screen
+    // offers no quit.
+    ks::Application::SetCanQuit(false);
 
     // The session (and the input the canvas feeds) first: the renderer it
     // draws through is set once the canvas has its context.

@@ -10,10 +10,12 @@
 #include "game/player_data.h"
 #include "platform/audio/audio_system.h"
 #include "platform/backends/web/page_audio.h"
+#include "platform/interface/rect_transform.h"
 #include "platform/rendering/camera.h"
 #include "runner/runner_root.h"
 #include "thief/bicycle.h"
 #include "thief/thief_stage_root.h"
+#include "ui/pause_screen.h"
 
 namespace app
 {
@@ -80,9 +82,29 @@ nlohmann::json Audio()
             {"paused", audio->Paused()}};
 }
 
+// Where a player taps to resume, while the pause screen shows: the centre
+// of its "Resume" button in canvas pixels from the top-left, as the page
+// lays out its events.
+nlohmann::json PauseScreen(glm::ivec2 canvas)
+{
+    const auto* screen = ks::FindFirstOfType<UI::PauseScreen>();
+    if (screen == nullptr || !screen->Shown())
+    {
+        return nullptr;
+    }
+    const ks::SceneObject* resume = ks::FindObject("Resume");
+    const auto* rect = resume != nullptr ? resume->GetComponent<ks::RectTransform>() : nullptr;
+    if (rect == nullptr)
+    {
+        return {{"resume", nullptr}};
+    }
+    const glm::vec2 centre = rect->Rect().Center();
+    return {{"resume", {centre.x, static_cast<float>(canvas.y) - centre.y}}};
+}
+
 }  // namespace
 
-std::string PageFacts(const ks::Engine& engine, const GameBot* bot, bool paused, glm::ivec2 canvas)
+std::string PageFacts(const ks::Engine& engine, const GameBot* bot, bool hidden, glm::ivec2 canvas)
 {
     const GameRoot* root = ks::FindFirstOfType<GameRoot>();
     auto* stage = ks::FindFirstOfType<Thief::ThiefStageRoot>();
@@ -111,7 +133,9 @@ std::string PageFacts(const ks::Engine& engine, const GameBot* bot, bool paused,
         {"state", root != nullptr ? StateName(root->CurrentState()) : "Default"},
         {"frame", time.frameCount},
         {"gameTime", time.gameTime},
-        {"paused", paused},
+        {"paused", engine.Paused()},
+        {"hidden", hidden},
+        {"pauseScreen", PauseScreen(canvas)},
         {"canvas", {canvas.x, canvas.y}},
         {"clearColor", ClearColor()},
         {"progress",

@@ -2,6 +2,7 @@
 // through its browser's developer tools: read-only, one JSON object.
 //
 //     {"state":"Thief","frame":812,"gameTime":13.5,"paused":false,
+//      "hidden":false,"pauseScreen":null,
 //      "canvas":[1170,2532],"clearColor":[48,77,120],
 //      "progress":{"level":1,"coins":0,"characterLevel":1,"exp":0},
 //      "thief":[0.5,0,-3.2],"bicycle":[4,0,12],
@@ -11,6 +12,10 @@
 //
 // "clearColor" is the main camera's background (0..255), null without one;
 // "state" is the game root's state ("Default" before the game is up);
+// "paused" is the game's pause (its time stands), "hidden" the page's (hidden
+// or without focus, nothing is stepped); "pauseScreen" is null unless the
+// pause screen shows, then {"resume":[x,y]}, its Resume button's centre in
+// canvas pixels from the top-left;
 // "thief" is null outside the thief stage; "bicycle" is the one ridden in
 // the runner stage, else the nearest one the thief may steal, else null;
 // "bot" is null unless the page was opened with ?autoplay=1; "audio" is the
@@ -29,6 +34,7 @@ namespace app
 {
 
 // bot: the autoplay bot, if it plays; its last decision is shown as "bot".
-std::string PageFacts(const ks::Engine& engine, const GameBot* bot, bool paused, glm::ivec2 canvas);
+// hidden: the page is hidden or without focus.
+std::string PageFacts(const ks::Engine& engine, const GameBot* bot, bool hidden, glm::ivec2 canvas);
 
 }  // namespace app

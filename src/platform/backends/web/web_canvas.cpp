@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/engine/application.h"
+
 namespace ks
 {
 
@@ -311,9 +313,16 @@ void WebCanvas::SetPaused(bool nowHidden, bool nowUnfocused)
     const bool was = Paused();
     hidden = nowHidden;
     unfocused = nowUnfocused;
+    // As the desktop window does: the player is away, so game time stops
+    // and the pause screen waits for him; coming back leaves it up.
     if (Paused() && !was)
     {
         Lift();
+        Application::Pause();
+    }
+    else if (was && !Paused())
+    {
+        Application::Return();
     }
 }
 

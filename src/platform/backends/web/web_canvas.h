@@ -12,7 +12,9 @@
 //   mouse (left button) is the pointer on desktop browsers, the keyboard the
 //   same keys as the desktop build.
 // - A hidden page or a window without focus is Paused(): the frame loop
-//   steps no game time then, and held input is released.
+//   steps nothing then, and held input is released. As on the desktop, the
+//   game is told (ks::Application::Pause, so its pause screen shows) and a
+//   page shown again is the player's return (ks::Application::Return).
 // - A lost WebGL context is reported by ContextLost(); the browser is asked
 //   to restore it, and ContextRestored() (true once) says when the renderer
 //   must be built again.
