@@ -11,11 +11,11 @@
 #   header (platform/compat/libcxx13.h) is included ahead of every file, and a
 #   <coroutine> that leads to it stands in for the missing one.
 # - The browser build runs without threads, so Threads::Threads is empty.
-# - The code is compiled at -O1 (the web preset): clang 14 at -O2 and -O3
-#   miscompiles the game's coroutines here (with the JS-based exceptions this
-#   compiler's libraries need), and a routine started in a state's entry
-#   then stops the page with "function signature mismatch". The link still
-#   optimises the whole module at -O3 (binaryen).
+# - The code is compiled at -O0 and the whole module optimised at -O3 when
+#   linked (binaryen). Compiled at -O1 or more, a routine started inside a
+#   state's entry (the theft's countdown) stops the page with "function
+#   signature mismatch" at the first theft; at -O0 the game plays on (see
+#   docs/web.md for what is still wrong there).
 
 set(KS_WEB_INCLUDE "${CMAKE_BINARY_DIR}/web-include")
 file(MAKE_DIRECTORY "${KS_WEB_INCLUDE}")
@@ -25,10 +25,14 @@ foreach(folder IN ITEMS glm nlohmann stb)
   endif()
   file(CREATE_LINK "/usr/include/${folder}" "${KS_WEB_INCLUDE}/${folder}" SYMBOLIC)
 endforeach()
-file(WRITE "${KS_WEB_INCLUDE}/coroutine"
-  "// Written by cmake/Emscripten.cmake: this libc++ has only the experimental\n"
-  "// coroutine header, which the compatibility header brings into std.\n"
-  "#pragma once\n#include \"platform/compat/libcxx13.h\"\n")
+# Written only when it changed (file(CONFIGURE)): a new time stamp on every
+# configure would compile every file that includes it again.
+file(CONFIGURE OUTPUT "${KS_WEB_INCLUDE}/coroutine" @ONLY CONTENT
+"// Written by cmake/Emscripten.cmake: this libc++ has only the experimental
+// coroutine header, which the compatibility header brings into std.
+#pragma once
+#include \"platform/compat/libcxx13.h\"
+")
 
 foreach(library IN ITEMS glm::glm nlohmann_json::nlohmann_json Threads::Threads)
   add_library(${library} INTERFACE IMPORTED)
