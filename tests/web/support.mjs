@@ -4,10 +4,11 @@
 import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { after, afterEach, before } from "node:test";
 import puppeteer from "puppeteer-core";
 import { serve } from "../../tools/web-serve.mjs";
 
-const ROOT = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
+export const ROOT = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 export const DIST = process.env.KICKSTAND_WEB_DIST || join(ROOT, "build", "web", "dist");
 
 // A phone: 390x844 CSS pixels at three device pixels each, touch only.
@@ -25,18 +26,23 @@ function browserPath() {
   return found;
 }
 
-// The site on 127.0.0.1 at a free port; close() stops it, open connections too.
-export async function startSite() {
-  if (!existsSync(join(DIST, "kickstand.wasm"))) {
-    throw new Error(`${DIST} holds no build: run tools/web-build first`);
+// The site on 127.0.0.1 at a free port; close() stops it, open connections
+// too (a second close does nothing).
+export async function startSite(dist = DIST) {
+  if (!existsSync(join(dist, "kickstand.wasm"))) {
+    throw new Error(`${dist} holds no build: run tools/web-build first`);
   }
-  const server = await serve(DIST, { port: 0 });
+  const server = await serve(dist, { port: 0 });
+  let closed = null;
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((resolve) => {
-      server.close(() => resolve());
-      server.closeAllConnections();
-    }),
+    close: () => {
+      closed ??= new Promise((resolve) => {
+        server.close(() => resolve());
+        server.closeAllConnections();
+      });
+      return closed;
+    },
   };
 }
 
@@ -48,6 +54,36 @@ export async function launchBrowser({ touch = false } = {}) {
     args.push("--touch-events=enabled");
   }
   return puppeteer.launch({ executablePath: browserPath(), headless: true, args });
+}
+
+// What a test file shares: the site served and one browser, started before
+// its tests and stopped after them. game.site and game.browser are set by
+// then; game.open(query, viewport) opens the site's page with the query
+// (for example "?autoplay=1") as openGame does. The pages a test opened are
+// closed after it, so the next one does not share the processor with them.
+export function sharedGame(browserOptions = {}) {
+  const pages = [];
+  const game = {
+    site: null,
+    browser: null,
+    async open(query = "", viewport = SMALL) {
+      const opened = await openGame(game.browser, game.site.url + query, viewport);
+      pages.push(opened.page);
+      return opened;
+    },
+  };
+  before(async () => {
+    game.site = await startSite();
+    game.browser = await launchBrowser(browserOptions);
+  });
+  afterEach(async () => {
+    await Promise.all(pages.splice(0).map((page) => page.close().catch(() => {})));
+  });
+  after(async () => {
+    await game.browser?.close();
+    await game.site?.close();
+  });
+  return game;
 }
 
 // Opens url in a new page of browser and waits for the game's first frame.
@@ -102,6 +138,16 @@ export function setHidden(page, hidden) {
       { value: isHidden ? "hidden" : "visible", configurable: true });
     document.dispatchEvent(new Event("visibilitychange"));
   }, hidden);
+}
+
+// A click (press and release at once, as a quick tap) at a point in canvas
+// pixels from the top-left, such as facts().pauseScreen.resume.
+export async function clickCanvas(page, [x, y]) {
+  const scale = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    return canvas.getBoundingClientRect().width / canvas.width;
+  });
+  await page.mouse.click(x * scale, y * scale);
 }
 
 // The page as shown, sampled on a grid of columns x rows points: a

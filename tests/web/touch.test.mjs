@@ -2,22 +2,13 @@
 // canvas keeps to the pixel cap, a thumb dragged on the lower screen walks
 // the thief the way it is dragged, and lifting the thumb stops him.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { PHONE, facts, launchBrowser, openGame, sleep, startSite, waitForFacts } from "./support.mjs";
+import { test } from "node:test";
+import { PHONE, facts, sharedGame, sleep, waitForFacts } from "./support.mjs";
 
 // The canvas's pixel cap (WebCanvas::MAX_PIXELS).
 const MAX_PIXELS = 1.3e6;
 
-let site;
-let browser;
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser({ touch: true });
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const game = sharedGame({ touch: true });
 
 // Holds one finger at from, slides it to to, keeps it there for holdMs,
 // then lifts it; returns the thief's position just before the lift.
@@ -41,7 +32,7 @@ async function drag(page, session, from, to, holdMs) {
 }
 
 test("a thumb drag walks the thief in its direction and lifting stops him", async () => {
-  const { page, problems } = await openGame(browser, site.url, PHONE);
+  const { page, problems } = await game.open("", PHONE);
   const ready = await waitForFacts(page, (f) => f.state === "Thief" && f.thief !== null,
     { what: "the thief stage" });
   const [width, height] = ready.canvas;
