@@ -2,19 +2,10 @@
 // player's first key, then the location's tune is heard; a completed theft
 // vibrates the phone, unless the player turned vibration off.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { facts, launchBrowser, openGame, setHidden, sleep, startSite, waitForFacts } from "./support.mjs";
+import { test } from "node:test";
+import { facts, setHidden, sharedGame, sleep, waitForFacts } from "./support.mjs";
 
-let site;
-let browser;
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const game = sharedGame();
 
 // Headless Chromium lets any page start audio; a phone does not. This gives
 // the page a phone's rule: an audio context starts suspended and resume()
@@ -51,7 +42,7 @@ function phoneAudioRule() {
 }
 
 test("sound starts at the player's first key and stops while the page is hidden", async () => {
-  const { page, problems } = await openGame(browser, site.url, undefined, phoneAudioRule);
+  const { page, problems } = await game.open("", undefined, phoneAudioRule);
   const playing = await waitForFacts(page, (f) => f.state === "Thief" && f.audio?.voices > 0,
     { what: "the location's tune" });
   assert.match(playing.audio.output, /^OpenAL/);
@@ -87,8 +78,7 @@ function withVibrationOff() {
 
 // The bot steals the first bicycle; the ride begins once the theft completes.
 async function playToTheRide(setUp) {
-  const { page, problems } = await openGame(browser, `${site.url}?autoplay=1&headless=1`, undefined,
-    setUp);
+  const { page, problems } = await game.open("?autoplay=1&headless=1", undefined, setUp);
   await page.keyboard.press("KeyQ");
   await waitForFacts(page, (f) => f.state === "Runner", { timeout: 90000, what: "the ride" });
   const vibrations = await page.evaluate(() => window.vibrations);
@@ -98,10 +88,9 @@ async function playToTheRide(setUp) {
 }
 
 test("a completed theft vibrates the phone, and not when vibration is off", {
-  // The browser build cannot complete a theft yet: entering the steal
-  // stops the page ("function signature mismatch", or it stops answering),
-  // the fault that holds back progress.test.mjs too (docs/web.md).
-  skip: "the browser build cannot complete a theft yet (docs/web.md)",
+  // The theft completes now, but the ride's first state logs the fault
+  // that holds back progress.test.mjs too (docs/web.md).
+  skip: "the ride's entry logs the fault of progress.test.mjs (docs/web.md)",
 }, async () => {
   // The theft's pulse: 0.12 s at half strength is a 60 ms tap.
   const felt = await playToTheRide(recordVibrations);

@@ -58,16 +58,16 @@ export async function launchBrowser({ touch = false } = {}) {
 
 // What a test file shares: the site served and one browser, started before
 // its tests and stopped after them. game.site and game.browser are set by
-// then; game.open(query, viewport) opens the site's page with the query
-// (for example "?autoplay=1") as openGame does. The pages a test opened are
+// then; game.open(query, viewport, beforeLoad) opens the site's page with
+// the query (for example "?autoplay=1") as openGame does. The pages a test opened are
 // closed after it, so the next one does not share the processor with them.
 export function sharedGame(browserOptions = {}) {
   const pages = [];
   const game = {
     site: null,
     browser: null,
-    async open(query = "", viewport = SMALL) {
-      const opened = await openGame(game.browser, game.site.url + query, viewport);
+    async open(query = "", viewport = SMALL, beforeLoad = null) {
+      const opened = await openGame(game.browser, game.site.url + query, viewport, beforeLoad);
       pages.push(opened.page);
       return opened;
     },
