@@ -71,13 +71,14 @@ try {
   await site.close();
 }
 
-// The desktop binary, offscreen under llvmpipe at its 540 x 960: the cost of
-// 300 more frames of the same level, so start-up is left out.
+// The desktop binary in its 540 x 960 window on SDL's offscreen driver under
+// llvmpipe, drawing every frame (a --screenshot run draws only its last):
+// the cost of 300 more frames of the same level, so start-up is left out.
 const data = mkdtempSync(join(tmpdir(), "kickstand-figures-"));
 const run = (frames) => {
   const start = process.hrtime.bigint();
-  execFileSync(desktop, ["--level", "1", "--frames", String(frames), "--data-dir", data,
-    "--screenshot", join(data, "shot.png")], { stdio: "ignore", env: { ...process.env, SDL_VIDEODRIVER: "offscreen" } });
+  execFileSync(desktop, ["--level", "1", "--frames", String(frames), "--data-dir", data],
+    { stdio: "ignore", env: { ...process.env, SDL_VIDEODRIVER: "offscreen" } });
   return Number(process.hrtime.bigint() - start) / 1e6;
 };
 const desktopFrames = [];
