@@ -70,8 +70,13 @@ function recordVibrations() {
   });
 }
 
+// The same, with the player's vibration toggle stored off. (Each set-up
+// runs in the page on its own, so it cannot call the other.)
 function withVibrationOff() {
-  recordVibrations();
+  window.vibrations = [];
+  Object.defineProperty(navigator, "vibrate", {
+    value: (pattern) => { window.vibrations.push(pattern); return true; },
+  });
   localStorage.setItem("kickstand:/kickstand/prefs.json",
     JSON.stringify({ version: 1, values: { VibrationOn: 0 } }));
 }
