@@ -67,7 +67,7 @@ public:
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
     // The asset path of the template this object is the root of an
-    // instance of ("templates/police/Policeman.template"), kept by copies;
+    // instance of ("templates/police/RunningPoliceman.template"), kept by copies;
     // empty for every other object. Messages name the file an object was
     // authored in by it (shown_place.h).
     const std::string& SourceFile() const { return sourceFile; }

@@ -4,7 +4,7 @@
 // messages use, so a fault found at run time reads like one found at load:
 //
 //     ks::Debug::LogError(ks::ShownPlace(*this) + ": field \"clip\": ...");
-//     // assets/templates/police/Policeman.template: object "Policeman": component Animator: field ...
+//     // assets/templates/police/RunningPoliceman.template: object "Body": component Animator: field ...
 //
 // The file is the template of the nearest enclosing template instance, else
 // the scene's file; an object of a scene made in code names no file.
