@@ -5,6 +5,10 @@
 //     ks::testing::AssetFolder assets;
 //     assets.Write("resources/Debug.asset", R"({"type": "DebugSettings"})");
 //     ks::Resources::SetRoot(assets.Path());
+//
+// Break() spoils one file of it for a test of the fault that follows:
+//
+//     ASSERT_TRUE(assets.Break("resources/Debug.asset", "\"type\"", "\"tipe\""));
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +18,8 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+
+#include "support/file_text.h"
 
 namespace ks::testing
 {
@@ -50,6 +56,36 @@ public:
         const std::filesystem::path file = path / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
+    }
+
+    // Removes the file (to is null), writes to over it whole (from is null),
+    // or replaces the first from in it with to.
+    ::testing::AssertionResult Break(const std::filesystem::path& relative, const char* from,
+                                     const char* to) const
+    {
+        const std::filesystem::path file = path / relative;
+        if (!std::filesystem::exists(file))
+        {
+            return ::testing::AssertionFailure() << "no file " << relative;
+        }
+        if (to == nullptr)
+        {
+            std::filesystem::remove(file);
+            return ::testing::AssertionSuccess();
+        }
+        std::string text = to;
+        if (from != nullptr)
+        {
+            text = ReadAll(file);
+            const std::size_t at = text.find(from);
+            if (at == std::string::npos)
+            {
+                return ::testing::AssertionFailure() << relative << " holds no " << from;
+            }
+            text.replace(at, std::string_view(from).size(), to);
+        }
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        return ::testing::AssertionSuccess();
     }
 
 private:

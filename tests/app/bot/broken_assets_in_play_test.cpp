@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +8,7 @@
 #include "game/heard_sounds.h"
 #include "platform/debug_log.h"
 #include "platform/engine/resources.h"
+#include "support/asset_folder.h"
 
 namespace
 {
@@ -91,14 +90,6 @@ void PrintTo(const Break& broken, std::ostream* out)
     *out << broken.name;
 }
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The shipped game, with one file broken, played by the bot through its
 // first level (as far as it gets), with sound.
 class BrokenAssetsInPlayTest : public shell_test::BotPlayFixture,
@@ -113,24 +104,7 @@ TEST_P(BrokenAssetsInPlayTest, TheFirstErrorNamesTheFileUnderAssetsTheObjectAndT
 {
     const Break& broken = GetParam();
     fs::copy(KICKSTAND_ASSETS_DIR, assets.Path(), fs::copy_options::recursive);
-    const fs::path file = assets.Path() / broken.file;
-    ASSERT_TRUE(fs::exists(file)) << broken.file;
-    if (broken.to == nullptr)
-    {
-        fs::remove(file);
-    }
-    else if (broken.from == nullptr)
-    {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << broken.to;
-    }
-    else
-    {
-        std::string text = ReadText(file);
-        const std::size_t at = text.find(broken.from);
-        ASSERT_NE(at, std::string::npos) << broken.file << " holds no " << broken.from;
-        text.replace(at, std::string(broken.from).size(), broken.to);
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    }
+    ASSERT_TRUE(assets.Break(broken.file, broken.from, broken.to));
     ks::Resources::SetRoot(assets.Path());
     engine.Scenes().LoadSceneAsync("Loading");
     PlayUntil(GameRoot::States::Win, 60 * 90);

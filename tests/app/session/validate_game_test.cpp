@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,14 +24,6 @@ struct Break
     // A piece of the fault the validator must print.
     const char* fault;
 };
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string DeepScene()
 {
@@ -125,24 +115,7 @@ TEST_P(ValidateGameTest, ReportsTheBrokenFile)
 {
     const Break& broken = GetParam();
     CopyShippedAssets();
-    const fs::path file = assets.Path() / broken.file;
-    ASSERT_TRUE(fs::exists(file)) << broken.file;
-    if (broken.to == nullptr)
-    {
-        fs::remove(file);
-    }
-    else if (broken.from == nullptr)
-    {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << broken.to;
-    }
-    else
-    {
-        std::string text = ReadText(file);
-        const std::size_t at = text.find(broken.from);
-        ASSERT_NE(at, std::string::npos) << broken.file << " holds no " << broken.from;
-        text.replace(at, std::string(broken.from).size(), broken.to);
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    }
+    ASSERT_TRUE(assets.Break(broken.file, broken.from, broken.to));
     const std::vector<std::string> faults = app::ValidateGame(assets.Path());
     bool found = false;
     for (const std::string& fault : faults)
