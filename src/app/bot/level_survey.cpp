@@ -10,16 +10,14 @@
 #include "actors/policeman.h"
 #include "app/bot/game_bot.h"
 #include "app/bot/level_record.h"
+#include "app/session/level_play.h"
 #include "game/game_root.h"
 #include "game/level_checks.h"
 #include "platform/debug_log.h"
 #include "platform/engine.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/scene_file.h"
-#include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
-#include "platform/storage/preference_store.h"
 #include "platform/tween.h"
 #include "thief/thief_stage_root.h"
 
@@ -40,22 +38,6 @@ constexpr float BODY_HEIGHT = 0.9f;
 constexpr float SAMPLE_SECONDS = 0.25f;
 constexpr int ATTEMPT_BUDGET_FRAMES = 60 * 180;
 constexpr int FRAMES_PER_SECOND = 60;
-
-struct Played
-{
-    ks::PreferenceStore store;
-
-    Played(int level, const LevelChecks::Progress& progress)
-    {
-        ks::PreferenceStore::SetCurrent(&store);
-        store.WriteInt("Level", level);
-        store.WriteInt("CharacterLevel", progress.characterLevel);
-        store.WriteInt("Exp", progress.exp);
-    }
-    ~Played() { ks::PreferenceStore::SetCurrent(nullptr); }
-    Played(const Played&) = delete;
-    Played& operator=(const Played&) = delete;
-};
 
 bool Covers(const FieldOfView& cone, glm::vec3 point)
 {
@@ -88,14 +70,10 @@ bool Covers(const FieldOfView& cone, glm::vec3 point)
 
 float MeasureCover(int level, const LevelChecks::Progress& progress)
 {
-    Played played(level, progress);
-    ks::Engine engine;
+    LevelPlay play({.level = level, .progress = progress});
+    ks::Engine& engine = play.engine;
     ks::NullRenderBackend backend;
     ks::SceneRenderer renderer(engine, backend);
-    ks::InputSystem input;
-    ks::InputFrameStep step(engine, input);
-    ks::SceneFiles::Install(engine.Scenes());
-    engine.Scenes().LoadSceneAsync("Loading");
     for (int i = 0; i < 10; ++i)
     {
         engine.Step();
@@ -157,19 +135,14 @@ float MeasureCover(int level, const LevelChecks::Progress& progress)
 
 LevelRecord::Attempt PlayOnce(int level, const LevelChecks::Progress& progress)
 {
-    Played played(level, progress);
-    ks::Engine engine;
+    LevelPlay play({.level = level, .progress = progress});
     ks::NullRenderBackend backend;
-    ks::SceneRenderer renderer(engine, backend);
-    ks::InputSystem input;
-    ks::InputFrameStep step(engine, input);
-    GameBot bot(engine, input);
-    ks::SceneFiles::Install(engine.Scenes());
-    engine.Scenes().LoadSceneAsync("Loading");
+    ks::SceneRenderer renderer(play.engine, backend);
+    GameBot bot(play.engine, play.input);
     LevelRecord record;
     for (int i = 0; i < ATTEMPT_BUDGET_FRAMES && record.Finished().empty(); ++i)
     {
-        engine.Step();
+        play.engine.Step();
         record.Watch();
     }
     return record.Finished().empty() ? LevelRecord::Attempt{.level = level} : record.Finished().front();

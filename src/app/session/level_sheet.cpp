@@ -5,17 +5,14 @@
 #include <optional>
 #include <vector>
 
-#include "game/game_root.h"
+#include "app/session/level_play.h"
+#include "app/session/render_window.h"
 #include "game/level_checks.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/debug_log.h"
-#include "platform/engine.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/scene_file.h"
-#include "platform/input.h"
 #include "platform/rendering.h"
-#include "platform/storage/preference_store.h"
 
 namespace app
 {
@@ -32,49 +29,31 @@ constexpr int LEVELS_PER_ROW = 3;
 constexpr int GAP = 8;
 constexpr std::uint8_t BACKGROUND[4] = {24, 26, 32, 255};
 
-// Plays the shipped game from a store holding `level` and renders its frame
-// after `frames` steps.
-std::optional<ks::PixelImage> Shoot(ks::SdlWindow& window, ks::gl::GlRenderer& gl, int level,
-                                    const LevelChecks::Progress& progress,
-                                    const std::string& savedBicycle, int frames)
+// Plays the shipped game from start and renders its frame after `frames`
+// steps.
+std::optional<ks::PixelImage> Shoot(ks::SdlWindow& window, ks::gl::GlRenderer& gl,
+                                    const LevelStart& start, int frames)
 {
-    ks::PreferenceStore store;
-    ks::PreferenceStore::SetCurrent(&store);
-    store.WriteInt("Level", level);
-    store.WriteInt("CharacterLevel", progress.characterLevel);
-    store.WriteInt("Exp", progress.exp);
-    if (!savedBicycle.empty())
+    ks::Screen::SetSize(window.DrawableSize());
+    LevelPlay play(start);
     {
-        store.WriteText(GameRoot::SAVED_BICYCLE_KEY, savedBicycle);
-    }
-    std::optional<ks::PixelImage> image;
-    {
-        ks::Engine engine;
-        ks::InputSystem input;
-        ks::InputFrameStep step(engine, input);
-        ks::SceneFiles::Install(engine.Scenes());
-        engine.Scenes().LoadSceneAsync("Loading");
-        ks::Screen::SetSize(window.DrawableSize());
+        // Only the last frame is drawn; the ones before are played as
+        // a headless run plays them.
+        ks::NullRenderBackend nobody;
+        ks::SceneRenderer unseen(play.engine, nobody);
+        for (int frame = 1; frame < frames; ++frame)
         {
-            // Only the last frame is drawn; the ones before are played as
-            // a headless run plays them.
-            ks::NullRenderBackend nobody;
-            ks::SceneRenderer unseen(engine, nobody);
-            for (int frame = 1; frame < frames; ++frame)
-            {
-                engine.Step();
-            }
-        }
-        ks::SceneRenderer renderer(engine, gl);
-        if (window.PollEvents(input))
-        {
-            engine.Step();
-            window.Swap();
-            image = gl.ReadPixels();
+            play.engine.Step();
         }
     }
-    ks::PreferenceStore::SetCurrent(nullptr);
-    return image;
+    ks::SceneRenderer renderer(play.engine, gl);
+    if (!window.PollEvents(play.input))
+    {
+        return std::nullopt;
+    }
+    play.engine.Step();
+    window.Swap();
+    return gl.ReadPixels();
 }
 
 // Copies picture, shrunk by SHRINK with a box filter, into sheet with its
@@ -128,23 +107,16 @@ int WriteLevelSheet(const std::string& path)
         return 1;
     }
     const std::vector<LevelChecks::Progress> progress = LevelChecks::LowestPath(levels);
-    std::string error;
-    auto window = ks::SdlWindow::Create({.offscreen = true, .vsync = false}, error);
-    if (!window)
+    const std::optional<RenderWindow> drawn = OpenRenderWindow({.offscreen = true, .vsync = false});
+    if (!drawn)
     {
-        std::fprintf(stderr, "kickstand: %s\n", error.c_str());
         return 1;
     }
-    ks::gl::GlRenderer gl;
-    if (!gl.Valid())
-    {
-        std::fputs("kickstand: the renderer could not be built (see the errors above)\n", stderr);
-        return 1;
-    }
-    ks::Screen::SetSize(window->DrawableSize());
+    ks::SdlWindow& window = *drawn->window;
+    ks::gl::GlRenderer& gl = *drawn->gl;
     ks::Resources::SetRoot(KICKSTAND_ASSETS_DIR);
-    const int cellWidth = window->DrawableSize().x / SHRINK;
-    const int cellHeight = window->DrawableSize().y / SHRINK;
+    const int cellWidth = window.DrawableSize().x / SHRINK;
+    const int cellHeight = window.DrawableSize().y / SHRINK;
     const int count = static_cast<int>(levels.size());
     const int rows = (count + LEVELS_PER_ROW - 1) / LEVELS_PER_ROW;
     ks::PixelImage sheet;
@@ -164,10 +136,11 @@ int WriteLevelSheet(const std::string& path)
         const int left = GAP + column * (2 * (cellWidth + GAP) + GAP);
         const int top = GAP + (n / LEVELS_PER_ROW) * (cellHeight + GAP);
         const std::string bicycle = level.bicycles.empty() ? "" : level.bicycles.front().name;
-        const auto thief = Shoot(*window, gl, level.number, progress[static_cast<std::size_t>(n)], "",
-                                 THIEF_FRAMES);
-        const auto runner = Shoot(*window, gl, level.number, progress[static_cast<std::size_t>(n)],
-                                  bicycle, RUNNER_FRAMES);
+        const LevelChecks::Progress& before = progress[static_cast<std::size_t>(n)];
+        const auto thief = Shoot(window, gl, {.level = level.number, .progress = before}, THIEF_FRAMES);
+        const auto runner = Shoot(window, gl,
+                                  {.level = level.number, .progress = before, .savedBicycle = bicycle},
+                                  RUNNER_FRAMES);
         if (!thief || !runner)
         {
             std::fprintf(stderr, "kickstand: level %d could not be rendered\n", level.number);

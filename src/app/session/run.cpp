@@ -22,6 +22,7 @@
 #include "app/session/audio_output.h"
 #include "app/session/input_recording.h"
 #include "app/session/level_sheet.h"
+#include "app/session/render_window.h"
 #include "app/session/session.h"
 #include "game/game_data_check.h"
 #include "game/game_root.h"
@@ -256,26 +257,21 @@ int RunHeadless(const Options& options, ks::PreferenceStore& store)
 int RunRendered(const Options& options, ks::PreferenceStore& store)
 {
     const bool offscreen = !options.screenshot.empty();
+    const std::optional<RenderWindow> drawn =
+        OpenRenderWindow({.offscreen = offscreen, .vsync = !offscreen});
+    if (!drawn)
+    {
+        return 1;
+    }
+    ks::SdlWindow& window = *drawn->window;
+    ks::gl::GlRenderer& gl = *drawn->gl;
     std::string error;
-    auto window = ks::SdlWindow::Create({.offscreen = offscreen, .vsync = !offscreen}, error);
-    if (!window)
-    {
-        std::fprintf(stderr, "kickstand: %s\n", error.c_str());
-        return 1;
-    }
-    ks::gl::GlRenderer gl;
-    if (!gl.Valid())
-    {
-        std::fputs("kickstand: the renderer could not be built (see the errors above)\n", stderr);
-        return 1;
-    }
     const std::unique_ptr<ks::AudioBackend> sound = OpenAudioOutput(options, !offscreen, error);
     if (!sound)
     {
         std::fprintf(stderr, "kickstand: %s\n", error.c_str());
         return 1;
     }
-    ks::Screen::SetSize(window->DrawableSize());
     const int frames =
         options.frames >= 0 ? options.frames : (offscreen ? DEFAULT_SCREENSHOT_FRAMES : -1);
     // A windowed run keeps its last minute of input, for a bug report when
@@ -293,11 +289,11 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; frames < 0 || frame < frames; ++frame)
     {
-        if (!window->PollEvents(session.input) || ks::Application::TakeQuitRequest())
+        if (!window.PollEvents(session.input) || ks::Application::TakeQuitRequest())
         {
             break;
         }
-        ks::Screen::SetSize(window->DrawableSize());
+        ks::Screen::SetSize(window.DrawableSize());
         std::optional<float> frameTime;
         if (offscreen)
         {
@@ -336,7 +332,7 @@ int RunRendered(const Options& options, ks::PreferenceStore& store)
         {
             return 1;
         }
-        window->Swap();
+        window.Swap();
         if (session.input.KeyPressedThisFrame(ks::Key::Escape))
         {
             // The first opens the pause screen; the one after quits.
