@@ -30,6 +30,8 @@ struct GameSnapshot
     int coins = 0;
     int exp = 0;
     int characterLevel = 0;
+
+    bool operator==(const GameSnapshot&) const = default;
 };
 
 GameSnapshot SnapshotGame(const ks::PreferenceStore& store);

@@ -137,10 +137,11 @@ int WriteLevelSheet(const std::string& path)
         const int top = GAP + (n / LEVELS_PER_ROW) * (cellHeight + GAP);
         const std::string bicycle = level.bicycles.empty() ? "" : level.bicycles.front().name;
         const LevelChecks::Progress& before = progress[static_cast<std::size_t>(n)];
-        const auto thief = Shoot(window, gl, {.level = level.number, .progress = before}, THIEF_FRAMES);
-        const auto runner = Shoot(window, gl,
-                                  {.level = level.number, .progress = before, .savedBicycle = bicycle},
-                                  RUNNER_FRAMES);
+        const auto thief =
+            Shoot(window, gl, {.level = level.number, .progress = before}, THIEF_FRAMES);
+        const auto runner =
+            Shoot(window, gl, {.level = level.number, .progress = before, .savedBicycle = bicycle},
+                  RUNNER_FRAMES);
         if (!thief || !runner)
         {
             std::fprintf(stderr, "kickstand: level %d could not be rendered\n", level.number);

@@ -23,4 +23,11 @@ std::string ShownPlace(const SceneObject& object);
 // ... : component Animator (its registered type name)
 std::string ShownPlace(const Component& component);
 
+// The same for a component of a file built on its own, as the validator
+// builds each one: shownFile, then the object's path from the top of what
+// was built, so that a field a scene sets inside a template instance is
+// named in the scene.
+//     assets/scenes/Main.scene: object "Police Follower/Policeman/Body": component Animator
+std::string ShownPlaceIn(const std::string& shownFile, const Component& component);
+
 }  // namespace ks

@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_file.h"
+#include "platform/engine/shown_place.h"
 #include "platform/physics/layers.h"
 
 namespace ks
@@ -34,17 +35,6 @@ std::vector<std::string> FilesWithExtension(const std::filesystem::path& root,
     }
     std::sort(files.begin(), files.end());
     return files;
-}
-
-// "Policeman/Body": how messages name an object inside its file.
-std::string PathOf(const SceneObject& object)
-{
-    std::string path = object.Name();
-    for (const Transform* up = object.GetTransform().Parent(); up != nullptr; up = up->Parent())
-    {
-        path = up->GetObject().Name() + "/" + path;
-    }
-    return path;
 }
 
 // Every clip and controller file on its own: a broken one is a fault even
@@ -83,13 +73,13 @@ public:
     {
         for (const Animator* animator : built.GetComponentsInChildren<Animator>(true))
         {
-            Check(*animator, shown, "Animator", "controller", animator->controller,
+            Check(*animator, shown, "controller", animator->controller,
                   [](const std::string& path, std::string& error)
                   { return AnimationFiles::LoadController(path, &error) != nullptr; });
         }
         for (const ClipPlayer* player : built.GetComponentsInChildren<ClipPlayer>(true))
         {
-            Check(*player, shown, "ClipPlayer", "clip", player->clip,
+            Check(*player, shown, "clip", player->clip,
                   [](const std::string& path, std::string& error)
                   { return AnimationFiles::LoadClip(path, &error) != nullptr; });
         }
@@ -97,8 +87,8 @@ public:
 
 private:
     template <class Load>
-    void Check(const Component& component, const std::string& shown, std::string_view type,
-               std::string_view field, const std::string& path, Load&& load)
+    void Check(const Component& component, const std::string& shown, std::string_view field,
+               const std::string& path, Load&& load)
     {
         std::string error;
         if (path.empty() || reported.contains(path) || load(path, error))
@@ -111,9 +101,8 @@ private:
         {
             return;
         }
-        faults.push_back(shown + ": object \"" + PathOf(component.GetObject()) +
-                         "\": component " + std::string(type) + ": field \"" +
-                         std::string(field) + "\": " + error);
+        faults.push_back(ShownPlaceIn(shown, component) + ": field \"" + std::string(field) +
+                         "\": " + error);
     }
 
     std::vector<std::string>& faults;

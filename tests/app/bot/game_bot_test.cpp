@@ -288,13 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Checkpoint
 {
     int frame = 0;
-    States state = States::Default;
-    glm::vec3 thief{0.0f};
-    glm::vec3 bicycle{0.0f};  // the one being ridden, once the ride has it
-    int level = 0;
-    int coins = 0;
-    int exp = 0;
-    int characterLevel = 0;
+    app::GameSnapshot game;
     app::GameBot::Decision decision;
     std::uint64_t hash = 0;
 
@@ -308,9 +302,10 @@ std::ostream& operator<<(std::ostream& out, glm::vec3 v)
 
 std::ostream& operator<<(std::ostream& out, const Checkpoint& c)
 {
-    return out << "frame " << c.frame << " state " << static_cast<int>(c.state) << " thief "
-               << c.thief << " bicycle " << c.bicycle << " level " << c.level << " coins "
-               << c.coins << " exp " << c.exp << " character level " << c.characterLevel
+    const app::GameSnapshot& g = c.game;
+    return out << "frame " << c.frame << " state " << static_cast<int>(g.state) << " thief "
+               << g.thief << " bicycle " << g.bicycle << " level " << g.level << " coins "
+               << g.coins << " exp " << g.exp << " character level " << g.characterLevel
                << " finger " << (c.decision.fingerDown ? "down at " : "up at ")
                << c.decision.finger.x << ", " << c.decision.finger.y << " path "
                << c.decision.pathCells << " lane " << c.decision.lane << " hash " << std::hex
@@ -327,19 +322,12 @@ struct Trace
 Checkpoint Observe(int frame, const app::GameBot& bot, const ks::PreferenceStore& store,
                    app::GameStateHash& hash)
 {
-    const app::GameSnapshot game = app::SnapshotGame(store);
     Checkpoint c;
     c.frame = frame;
-    c.state = game.state;
-    c.thief = game.thief;
-    c.bicycle = game.bicycle;
-    c.level = game.level;
-    c.coins = game.coins;
-    c.exp = game.exp;
-    c.characterLevel = game.characterLevel;
+    c.game = app::SnapshotGame(store);
     c.decision = bot.LastDecision();
 
-    hash.AddFrame(frame, game);
+    hash.AddFrame(frame, c.game);
     hash.Add(c.decision.fingerDown ? 1 : 0);
     hash.Add(c.decision.finger.x);
     hash.Add(c.decision.finger.y);
@@ -370,9 +358,9 @@ Trace PlayTraced(int frames, int checkpointEvery)
         {
             engine.Step();
             Checkpoint c = Observe(frame, bot, store, hash);
-            if (trace.visited.empty() || trace.visited.back() != c.state)
+            if (trace.visited.empty() || trace.visited.back() != c.game.state)
             {
-                trace.visited.push_back(c.state);
+                trace.visited.push_back(c.game.state);
             }
             if (frame % checkpointEvery == 0 || frame == frames)
             {
@@ -400,7 +388,7 @@ TEST(GameBotDeterminismTest, TwoRunsFromTheSameStartPlayTheSameGameFrameByFrame)
         ASSERT_NE(state, first.visited.end())
             << "the first run never reached state " << static_cast<int>(wanted);
     }
-    ASSERT_EQ(first.checkpoints.back().level, 2) << "the win never advanced the stored level";
+    ASSERT_EQ(first.checkpoints.back().game.level, 2) << "the win never advanced the stored level";
     EXPECT_EQ(first.visited, second.visited);
 
     ASSERT_EQ(first.checkpoints.size(), second.checkpoints.size());

@@ -40,6 +40,30 @@ TEST(ValidateAssets, ReportsEveryFaultOfEveryKindAtOnce)
     Resources::SetRoot({});
 }
 
+// A missing clip is named in the file that sets it, by the object's whole
+// path there: in the template for the template's own value, in the scene
+// for a value the scene sets inside an instance of it.
+TEST(ValidateAssets, AMissingClipIsNamedInTheFileThatSetsIt)
+{
+    AssetFolder assets;
+    assets.Write("resources/physics_layers.json", R"({"layers": [{"index": 0, "name": "Default"}]})");
+    assets.Write("templates/Figure.template", R"({"name": "Figure", "children": [{"name": "Body",
+        "components": [{"type": "ClipPlayer", "fields": {"clip": "animations/gone.clip"}}]}]})");
+    assets.Write("scenes/Street.scene", R"({"objects": [{"name": "Crowd", "children": [
+        {"template": "templates/Figure.template", "name": "Walker",
+         "overrides": [{"object": "Body", "component": "ClipPlayer",
+                        "fields": {"clip": "animations/lost.clip"}}]}]}]})");
+
+    EXPECT_EQ(ValidateAssets(assets.Path()),
+              (std::vector<std::string>{
+                  "assets/templates/Figure.template: object \"Figure/Body\": component "
+                  "ClipPlayer: field \"clip\": assets/animations/gone.clip: no such file",
+                  "assets/scenes/Street.scene: object \"Crowd/Walker/Body\": component "
+                  "ClipPlayer: field \"clip\": assets/animations/lost.clip: no such file",
+              }));
+    Resources::SetRoot({});
+}
+
 TEST(ValidateAssets, AMissingDirectoryIsOneFault)
 {
     EXPECT_EQ(ValidateAssets("/nonexistent/assets"),
