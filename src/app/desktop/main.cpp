@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     if (!app::ParseCommandLine(argc, argv, options, error))
     {
         std::fprintf(stderr, "kickstand: %s\n", error.c_str());
-        std::fputs(app::USAGE, stderr);
+        std::fputs(app::Usage().c_str(), stderr);
         return 2;
     }
     if (options.version)
@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     }
     if (options.help)
     {
-        std::fputs(app::USAGE, stdout);
+        std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
     return app::Run(options);

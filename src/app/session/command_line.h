@@ -1,8 +1,12 @@
-// The game binary's command line. Unknown flags and missing or bad values
-// are reported by name, never guessed at.
+// The game binary's command line: one table of flags (app::Flags) that the
+// parser reads and --help lists, so the two cannot drift apart. Unknown
+// flags and missing or bad values are reported by name, never guessed at.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 
 namespace app
 {
@@ -30,7 +34,23 @@ struct Options
     std::string assetsDir;
 };
 
-extern const char* const USAGE;
+// One flag: its name, the name of its value (empty for a switch, which sets
+// a bool), its line in --help and the option it sets. A whole-number option
+// takes 0 or more; a text option with words takes only those.
+struct Flag
+{
+    std::string_view name;
+    std::string_view value;
+    std::string_view help;
+    std::variant<bool Options::*, int Options::*, std::string Options::*> sets;
+    std::span<const std::string_view> words = {};
+};
+
+// Every flag, in the order --help lists them.
+std::span<const Flag> Flags();
+
+// The --help text: the usage line, then a line a flag.
+std::string Usage();
 
 // False with a one-line reason in error when the command line is wrong.
 bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error);

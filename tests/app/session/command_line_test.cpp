@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace app
@@ -94,6 +96,61 @@ TEST(CommandLineTest, BadCommandLinesAreNamedNotGuessed)
         EXPECT_FALSE(Parse(args, o, error)) << other;
         EXPECT_TRUE(error.starts_with("--replay plays the recording's own input")) << error;
     }
+}
+
+// --help lists every flag the parser takes, with its value, and the parser
+// takes every flag --help lists, setting the option it names.
+TEST(CommandLineTest, HelpListsEveryFlagAndEveryListedFlagIsTaken)
+{
+    const std::string usage = Usage();
+    ASSERT_TRUE(usage.starts_with("usage: kickstand [options]\n"));
+    std::vector<std::string_view> listed;
+    for (std::size_t at = usage.find('\n') + 1; at < usage.size();)
+    {
+        const std::size_t end = usage.find('\n', at);
+        const std::string_view line = std::string_view(usage).substr(at, end - at);
+        ASSERT_TRUE(line.starts_with("  --")) << line;
+        listed.push_back(line.substr(2, line.find(' ', 2) - 2));
+        at = end + 1;
+    }
+    ASSERT_EQ(listed.size(), Flags().size());
+    for (std::size_t i = 0; i < listed.size(); ++i)
+    {
+        const Flag& flag = Flags()[i];
+        SCOPED_TRACE(std::string(flag.name));
+        EXPECT_EQ(listed[i], flag.name);
+        const std::string shown =
+            std::string(flag.name) + (flag.value.empty() ? "" : " " + std::string(flag.value));
+        EXPECT_NE(usage.find("  " + shown + "  "), std::string::npos) << usage;
+        EXPECT_NE(usage.find(flag.help), std::string::npos);
+
+        // Some flags want others beside them; each is still read and set.
+        Options o;
+        std::string error;
+        std::vector<const char*> args = {flag.name.data()};
+        if (std::holds_alternative<bool Options::*>(flag.sets))
+        {
+            Parse(args, o, error);
+            EXPECT_TRUE(o.*std::get<bool Options::*>(flag.sets));
+        }
+        else if (std::holds_alternative<int Options::*>(flag.sets))
+        {
+            args.push_back("7");
+            Parse(args, o, error);
+            EXPECT_EQ(o.*std::get<int Options::*>(flag.sets), 7) << error;
+        }
+        else
+        {
+            const std::string value(flag.words.empty() ? "some.file" : flag.words.back());
+            args.push_back(value.c_str());
+            Parse(args, o, error);
+            EXPECT_EQ(o.*std::get<std::string Options::*>(flag.sets), value) << error;
+        }
+    }
+    EXPECT_NE(
+        usage.find(" play a demo scene instead of the game: rewards, render, actors, props\n"),
+        std::string::npos)
+        << usage;
 }
 
 }  // namespace
