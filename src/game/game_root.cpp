@@ -17,6 +17,7 @@
 #include "platform/debug_log.h"
 #include "platform/engine.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/shown_place.h"
 #include "platform/interface/button.h"
 #include "platform/interface/rect_transform.h"
 #include "platform/math/saturating.h"
@@ -139,8 +140,10 @@ void GameRoot::StartRunnerDirectly()
     if (bicycles.empty())
     {
         // Nothing to ride: this attempt starts with the thief stage instead.
-        ks::Debug::LogError(
-            "GameRoot: the thief stage has no bicycle to start the runner stage on");
+        // The stage is named where its scene placed it.
+        const auto* placed = dynamic_cast<const ks::Component*>(&stage);
+        ks::Debug::LogError((placed != nullptr ? ks::ShownPlace(*placed) : "GameRoot") +
+                            ": the thief stage has no bicycle to start the runner stage on");
         stateMachine->Fire(Triggers::GameInit);
         return;
     }

@@ -15,6 +15,7 @@
 #include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/shown_place.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/math/rotation.h"
@@ -112,8 +113,8 @@ ks::Task<> RunAway::Getaway(ks::Ref<Bicycle> bicycle)
     }
     else
     {
-        ks::Debug::LogError("RunAway: bicycle \"" + bicycle->GetObject().Name() +
-                            "\" has no RunAwayPath; it stays where it is");
+        ks::Debug::LogError(ks::ShownPlace(*bicycle) +
+                            ": field \"RunAwayPath\" is not set; the bicycle stays where it is");
     }
 
     const int delay = WholeMilliseconds(GameSettings::Instance().RunAwaySettings.Delay);

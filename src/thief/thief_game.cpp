@@ -6,6 +6,7 @@
 #include "game/player_data.h"
 #include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/shown_place.h"
 #include "platform/engine/time.h"
 #include "thief/near_high_level_bicycle.h"
 #include "thief/stealing.h"
@@ -256,8 +257,8 @@ void ThiefGame::ReportTheft()
     {
         // Stealable bicycles are authored with experience; anything else is
         // a fault of the scene, and the theft still goes ahead.
-        ks::Debug::LogError("ThiefGame: bicycle \"" + bike.GetObject().Name() +
-                            "\" has no experience reward to credit");
+        ks::Debug::LogError(ks::ShownPlace(bike) +
+                            ": field \"reward\": no experience reward to credit");
     }
     if (bike.Circle)
     {

@@ -274,7 +274,8 @@ TEST_F(GameRootTest, ASavedNameWithNoBicycleToRideStartsWithTheThiefStage)
     EXPECT_EQ(SavedName(), "");
     EXPECT_EQ(log.Texts(ks::LogChannel::Error),
               std::vector<std::string>{
-                  "GameRoot: the thief stage has no bicycle to start the runner stage on"});
+                  "assets/scenes/Level_1_Thief.scene: object \"Thief Stage\": component "
+                  "FakeThiefStage: the thief stage has no bicycle to start the runner stage on"});
 }
 
 // A fail in the thief stage saves nothing, so the next attempt starts there.

@@ -274,6 +274,23 @@ TEST_F(RunAwayTest, AChaseWithNoWaypointToRunJoinsThePackAfterItsDelay)
     EXPECT_EQ(runnerBody.Position(), start);
 }
 
+// A bicycle authored without its route: the thief still mounts and the
+// getaway goes on, and the one line names the scene, the bicycle and the
+// field.
+TEST_F(RunAwayTest, ABicycleWithoutARouteIsNamedWhereItIsAuthored)
+{
+    std::string scene = ThiefScene(7.0f, false);
+    const std::string route = R"("RunAwayPath": "Red Route", )";
+    ASSERT_NE(scene.find(route), std::string::npos);
+    scene.erase(scene.find(route), route.size());
+    StealRedOn(scene);
+    EXPECT_EQ(Thief().GetTransform().Parent(), &Bike());
+    EXPECT_EQ(log.Texts(ks::LogChannel::Error),
+              std::vector<std::string>{
+                  "assets/scenes/Level_1_Thief.scene: object \"Red\": component Bicycle: field "
+                  "\"RunAwayPath\" is not set; the bicycle stays where it is"});
+}
+
 TEST(RunAwayChasePointsTest, SkipsOnlyTheLeadingWaypointsPastTwentyFlattensAndEndsAtHome)
 {
     const glm::vec3 home{1, 0.5f, -3};

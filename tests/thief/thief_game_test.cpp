@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/player_data.h"
 #include "thief/arresting.h"
 #include "thief_stage_fixture.h"
@@ -21,6 +24,29 @@ class ThiefGameTest : public ThiefStageFixture
 protected:
     void SetUp() override { StartLevel(); }
 };
+
+// A stealable bicycle authored with coins instead of experience: the theft
+// goes ahead, and the one line names the scene, the bicycle and the field.
+class ThiefGameSceneFaultTest : public ThiefStageFixture
+{
+};
+
+TEST_F(ThiefGameSceneFaultTest, ABicycleWithoutExperienceIsStolenAndNamedWhereItIsAuthored)
+{
+    std::string scene = thief_testing::THIEF_STAGE_SCENE;
+    const std::string experience = R"("reward": {"ExpReward": {"Exp": 10}})";
+    ASSERT_NE(scene.find(experience), std::string::npos);
+    scene.replace(scene.find(experience), experience.size(),
+                  R"("reward": {"CoinsReward": {"Count": 10}})");
+    assets.Write("scenes/Level_1_Thief.scene", scene);
+    StartLevel();
+    Walk(Bike("Red").GetTransform().Position());
+    ASSERT_TRUE(runner.RunUntil([&] { return RunAwayStandIn().entered > 0; }, 200));
+    EXPECT_EQ(log.Texts(ks::LogChannel::Error),
+              std::vector<std::string>{
+                  "assets/scenes/Level_1_Thief.scene: object \"Red\": component Bicycle: field "
+                  "\"reward\": no experience reward to credit"});
+}
 
 TEST_F(ThiefGameTest, TheCharacterLevelDecidesBetweenStealingAndTheNotice)
 {

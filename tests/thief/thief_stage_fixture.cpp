@@ -22,8 +22,10 @@ constexpr const char* RUNNER_SCENE = R"({"objects": [
   {"name": "Runner Start Point", "position": [0, 0, 40]}
 ]})";
 
+}  // namespace
+
 // The cones start switched off: the search-and-steal controller turns them on.
-const std::string THIEF_SCENE =
+const std::string THIEF_STAGE_SCENE =
     R"({"objects": [)" + StageObject(R"({"type": "StandInState"})", R"({"type": "StandInState"})") +
     R"(,
   {"name": "Camera Rig", "components": [{"type": "PlayerFollower"}]},
@@ -47,8 +49,6 @@ const std::string THIEF_SCENE =
      {"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 1}},
      {"type": "Bicycle", "fields": {"level": 3, "reward": {"ExpReward": {"Exp": 30}}}}]}
 ]})";
-
-}  // namespace
 
 void StandInState::OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> data)
 {
@@ -77,7 +77,7 @@ ThiefStageFixture::ThiefStageFixture()
     assets.Write("scenes/Main.scene", MAIN_SCENE);
     WriteLevels(1);
     assets.Write("scenes/Level_1.scene", RUNNER_SCENE);
-    assets.Write("scenes/Level_1_Thief.scene", THIEF_SCENE);
+    assets.Write("scenes/Level_1_Thief.scene", THIEF_STAGE_SCENE);
 }
 
 void ThiefStageFixture::StartLevel()

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "actors/policeman.h"
 #include "actors/thief_player.h"
@@ -36,6 +37,10 @@ public:
     int entered = 0;
     int exited = 0;
 };
+
+// The thief scene the fixture writes; a test may write a variant of it
+// before the level starts.
+extern const std::string THIEF_STAGE_SCENE;
 
 class ThiefStageFixture : public shell_test::ShellFixture
 {
