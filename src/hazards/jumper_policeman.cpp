@@ -4,6 +4,7 @@
 #include "platform/async/waits.h"
 #include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/shown_place.h"
 #include "platform/engine/transform.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_path.h"
@@ -64,14 +65,16 @@ ks::Task<> JumperPoliceman::WaitForPlayerAndStartRun()
         follower->LookAt(target);
     }
     co_await ks::Delay(1000, untilDestroyed);
-    if (PoliceChase* pack = Runner::RunnerRoot::Instance().PoliceFollower())
+    Runner::RunnerRoot& root = Runner::RunnerRoot::Instance();
+    if (PoliceChase* pack = root.PoliceFollower())
     {
         pack->AddPolice();
     }
     else
     {
-        ks::Debug::LogError("JumperPoliceman \"" + GetObject().Name() +
-                            "\": the runner root has no police pack to join");
+        ks::Debug::LogError(ks::ShownPlace(root) +
+                            ": field \"policeFollower\" is not set; the jumping policeman joins "
+                            "nobody");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/cameras/camera_shaker.h"
 #include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/shown_place.h"
 #include "platform/engine/transform.h"
 #include "platform/tween/transform_tweens.h"
 #include "runner/runner_root.h"
@@ -77,7 +78,8 @@ ks::Task<> TrappedState::Sequence(ks::Ref<::Trap> trap, std::function<void()> la
     PoliceFollower* pack = root.PoliceFollower();
     if (pack == nullptr)
     {
-        ks::Debug::LogError("TrappedState: the runner root has no police pack; nobody chases");
+        ks::Debug::LogError(ks::ShownPlace(root) +
+                            ": field \"policeFollower\" is not set; nobody chases");
         co_return;
     }
     if (pack->IsFollowing())

@@ -5,6 +5,7 @@
 #include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/shown_place.h"
 #include "platform/rendering/camera.h"
 #include "platform/screen_position.h"
 
@@ -29,8 +30,8 @@ ks::Task<> RewardCollector::Fly(std::shared_ptr<RewardBase> reward, glm::vec3 wo
     {
         if (!destination)
         {
-            ks::Debug::LogError("Reward collector \"" + GetObject().Name() +
-                                "\" has no destination");
+            ks::Debug::LogError(ks::ShownPlace(*this) +
+                                ": field \"destination\" is not set; the reward is not shown");
         }
         co_return;
     }

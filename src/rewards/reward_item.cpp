@@ -4,6 +4,7 @@
 #include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/shown_place.h"
 #include "platform/tween/engine_tweens.h"
 
 namespace RewardSystem
@@ -20,7 +21,7 @@ ks::Task<> RewardItem::MoveTo(ks::RectTransform& destination, glm::vec3 holdPosi
     ks::RectTransform* rect = RectTransform();
     if (rect == nullptr)
     {
-        ks::Debug::LogError("Reward item \"" + GetObject().Name() + "\" has no RectTransform");
+        ks::Debug::LogError(ks::ShownPlace(*this) + ": has no RectTransform to fly");
         co_return;
     }
     const ks::Ref<ks::RectTransform> icon(rect);

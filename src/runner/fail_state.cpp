@@ -8,6 +8,7 @@
 #include "platform/debug_log.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/shown_place.h"
 #include "platform/tween/transform_tweens.h"
 #include "runner/runner_root.h"
 
@@ -44,7 +45,8 @@ ks::Task<> FailState::Catch(ks::Ref<ks::Transform> bicycle)
             : ks::Delay(0, destroyToken);
     if (pack == nullptr)
     {
-        ks::Debug::LogError("FailState: the runner stage has no police pack");
+        ks::Debug::LogError(ks::ShownPlace(RunnerRoot::Instance()) +
+                            ": field \"policeFollower\" is not set; nobody closes in");
     }
     ks::MoveTo(*bicycle, stop, settings.StopTime);
     co_await arrival;

@@ -17,6 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/instantiate.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/shown_place.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/tween/transform_tweens.h"
@@ -24,7 +25,6 @@
 #include "runner/end_game_car.h"
 #include "runner/free_move.h"
 #include "runner/runner_root.h"
-#include "platform/engine/shown_place.h"
 
 namespace Runner
 {
@@ -173,9 +173,9 @@ void RunState::AttachCatcher()
     catcher = made != nullptr ? made->GetComponent<ObstacleCatcher>() : nullptr;
     if (!catcher)
     {
-        ks::Debug::LogError(
-            "RunState: obstacleCatcherTemplate made no "
-            "ObstacleCatcher; traps and coins go unnoticed");
+        ks::Debug::LogError(ks::ShownPlace(*this) +
+                            ": field \"obstacleCatcherTemplate\" makes no ObstacleCatcher; traps "
+                            "and coins go unnoticed");
         return;
     }
     made->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});

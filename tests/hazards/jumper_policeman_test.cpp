@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "hazards/police_follower.h"
 #include "hazards/trigger_activator.h"
 #include "platform/animation/animator.h"
@@ -105,6 +108,17 @@ TEST_F(JumperPolicemanTest, RunsAheadOfTheBicycleFromItsStartPointAndCallsThePac
     EXPECT_NEAR(reached.x, target.x, 1e-3f);
     EXPECT_NEAR(reached.y, target.y, 1e-3f);
     EXPECT_NEAR(reached.z, target.z, 1e-3f);
+}
+
+TEST_F(JumperPolicemanTest, WithoutAPackTheRunnerRootIsNamed)
+{
+    MakeBicycle({1, 0, 15}, nullptr);
+    MakeJumper(false).Jump();
+    Frames(61);
+    EXPECT_EQ(log.Texts(ks::LogChannel::Error),
+              std::vector<std::string>{"object \"Runner Root\": component RunnerRoot: field "
+                                       "\"policeFollower\" is not set; the jumping policeman "
+                                       "joins nobody"});
 }
 
 TEST_F(JumperPolicemanTest, TheTemplatesOwnActivatorMakesHimJump)

@@ -120,6 +120,17 @@ TEST_F(TrappedStateTest, TheFirstHitLandsThenStartsThePacksChase)
     EXPECT_EQ(runnerRoot->CurrentState(), Runner::States::Run);
 }
 
+TEST_F(TrappedStateTest, WithoutAPackTheRiderStillLandsAndTheRunnerRootIsNamed)
+{
+    runnerRoot->policeFollower = nullptr;
+    Enter(MakeTrap({}));
+    Frames(60);
+    EXPECT_EQ(landings.size(), 1u);
+    EXPECT_EQ(log.Texts(ks::LogChannel::Error),
+              std::vector<std::string>{"object \"Runner Root\": component RunnerRoot: field "
+                                       "\"policeFollower\" is not set; nobody chases"});
+}
+
 TEST_F(TrappedStateTest, AHitDuringTheChaseLandsThenReportsTheCatch)
 {
     pack->StartFollow();

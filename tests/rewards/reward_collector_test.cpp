@@ -74,4 +74,15 @@ TEST_F(RewardCollectorTest, ACounterThatScoresNothingStopsItsRunWithAnError)
         std::vector<std::string>{"Reward collector \"Idle\" scored none of its 1 queued rewards"});
 }
 
+TEST_F(RewardCollectorTest, ACollectorWithoutADestinationIsNamedAndShowsNothing)
+{
+    auto& counter = scene.AddCollector<RewardSystem::RewardCollector>("Counter");
+    counter.destination = nullptr;
+    counter.GetRewardFrom(std::make_shared<CoinsReward>(1), {0, 0, 5});
+    Frames(50);
+    EXPECT_EQ(log.Texts(ks::LogChannel::Error),
+              std::vector<std::string>{"object \"Counter\": component RewardCollector: field "
+                                       "\"destination\" is not set; the reward is not shown"});
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "rewards/reward_test_scene.h"
 #include "support/engine_fixture.h"
 
@@ -48,6 +51,25 @@ TEST_F(RewardItemTest, HoversOverTheWorldPointThenFliesToTheDestination)
     EXPECT_NEAR(glm::distance(item->RectTransform()->Position(), target), 0.0f, 1e-2f);
     EXPECT_FALSE(item->toWorldAttacher->AttachedPosition.has_value()) << "unpinned after 400 ms";
     EXPECT_TRUE(item->activator->IsCompleted()) << "shown";
+}
+
+// An icon template authored without a RectTransform stays where it is, and
+// the one line names the template and the item.
+TEST_F(RewardItemTest, AnIconWithoutARectTransformIsNamedAndStays)
+{
+    scene.assets.Write("templates/ui/Flat.template", R"({"name": "Flat", "components": [
+        {"type": "RewardItem"}]})");
+    std::string error;
+    const ks::Template flat = ks::Template::Load("templates/ui/Flat.template", error);
+    ASSERT_TRUE(flat) << error;
+    ks::SceneObject* made = ks::Instantiate(flat, &scene.container->GetTransform());
+    ASSERT_NE(made, nullptr);
+    const ks::Task<> flight =
+        made->GetComponent<RewardItem>()->MoveTo(*scene.destination, {0, 0, 5});
+    EXPECT_TRUE(flight.IsCompleted());
+    EXPECT_EQ(log.Texts(ks::LogChannel::Error),
+              std::vector<std::string>{"assets/templates/ui/Flat.template: object \"Flat\": "
+                                       "component RewardItem: has no RectTransform to fly"});
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/game_root.h"
 #include "game/game_settings.h"
 #include "game/shell_fixture.h"
@@ -119,6 +122,20 @@ INSTANTIATE_TEST_SUITE_P(Arrivals, FailStateCatchTest,
                                            CatchCase{"BicycleFirst", 4.0f, 270}),
                          [](const ::testing::TestParamInfo<CatchCase>& param)
                          { return std::string(param.param.name); });
+
+// Without a pack the catch goes on as if it had arrived at once.
+TEST_F(FailStateTest, WithoutAPackTheCatchGoesOnAndTheRunnerRootIsNamed)
+{
+    ks::FindFirstOfType<Runner::RunnerRoot>()->policeFollower = nullptr;
+    log.Clear();  // the idle ride's own lines
+    failState->OnEntered(nullptr);
+    Frames(200);
+    EXPECT_TRUE(Failed());
+    EXPECT_EQ(log.Texts(ks::LogChannel::Error),
+              std::vector<std::string>{
+                  "assets/scenes/Location_1.scene: object \"Runner\": component RunnerRoot: field "
+                  "\"policeFollower\" is not set; nobody closes in"});
+}
 
 // Destroyed before the pack arrives: no effect and no fail, quietly.
 TEST_F(FailStateTest, DestroyedBeforeThePackArrivesItEndsQuietly)

@@ -64,6 +64,22 @@ TEST_F(RunStateTest, EntryTurnsTheRideCameraOnAndStartsSteeringAtFullSpeed)
     EXPECT_EQ(ride->Catcher()->GetTransform().Parent(), &bicycle->GetTransform());
 }
 
+TEST_F(RunStateTest, ACatcherTemplateWithoutACatcherIsNamedAndTheRideGoesOn)
+{
+    assets.Write("templates/Plain.template", R"({"name": "Plain", "components": [
+        {"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 0.5}}]})");
+    std::string error;
+    ride->obstacleCatcherTemplate = ks::Template::Load("templates/Plain.template", error);
+    ASSERT_TRUE(ride->obstacleCatcherTemplate) << error;
+    Enter();
+    EXPECT_EQ(ride->CurrentState(), RunStates::FreeMove);
+    EXPECT_EQ(ride->Catcher(), nullptr);
+    EXPECT_EQ(log.Texts(ks::LogChannel::Error),
+              std::vector<std::string>{
+                  "object \"Ride\": component RunState: field \"obstacleCatcherTemplate\" makes "
+                  "no ObstacleCatcher; traps and coins go unnoticed"});
+}
+
 TEST_F(RunStateTest, TrapsFallDueInActivationOrderAndOneAlreadyBehindAtTheFirstCheck)
 {
     // Listed out of order; "Level" and "Tall" tie at 70 and keep list order.
