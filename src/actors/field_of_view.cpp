@@ -64,19 +64,18 @@ ViewCastInfo FieldOfView::ViewCast(float globalAngle, float radius) const
     return {false, origin + dir * radius, radius, globalAngle};
 }
 
-bool FieldOfView::IsEdge(const ViewCastInfo& previous, const ViewCastInfo& next) const
+bool FieldOfView::IsEdge(bool previousHit, float previousDistance, bool nextHit,
+                         float nextDistance) const
 {
-    return previous.hit != next.hit ||
-           (previous.hit && next.hit &&
-            std::abs(previous.distance - next.distance) > edgeDstThreshold);
+    return previousHit != nextHit ||
+           (previousHit && nextHit && std::abs(previousDistance - nextDistance) > edgeDstThreshold);
 }
 
 // Always measured against the earlier ray of the edge, never against later
 // halves.
-bool FieldOfView::OnMinSide(const ViewCastInfo& minViewCast, const ViewCastInfo& cast) const
+bool FieldOfView::OnMinSide(bool minHit, float minDistance, bool hit, float distance) const
 {
-    return cast.hit == minViewCast.hit &&
-           !(std::abs(minViewCast.distance - cast.distance) > edgeDstThreshold);
+    return hit == minHit && !(std::abs(minDistance - distance) > edgeDstThreshold);
 }
 
 EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast,
@@ -90,7 +89,7 @@ EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastIn
     {
         const float angle = (minAngle + maxAngle) / 2.0f;
         const ViewCastInfo cast = ViewCast(angle, radius);
-        if (OnMinSide(minViewCast, cast))
+        if (OnMinSide(minViewCast.hit, minViewCast.distance, cast.hit, cast.distance))
         {
             minAngle = angle;
             minPoint = cast.point;
@@ -107,64 +106,69 @@ EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastIn
 void FieldOfView::Sweep(const FanTable& fan, float radius)
 {
     const glm::vec3 origin = GetTransform().Position();
-    CastFan(origin, radius, fan.directions);
+    CastFan(origin, radius, fan.directions, sweepEnds);
     const bool drawLines = ks::Physics::DebugLinesOn();
-    sweepCasts.clear();
-    for (std::size_t i = 0; i < fan.angles.size(); ++i)
+    if (drawLines)
     {
-        if (drawLines)
+        for (const glm::vec3& direction : fan.directions)
         {
-            ks::Physics::DrawLine(origin, origin + fan.directions[i] * radius, DEBUG_RAY_COLOR);
+            ks::Physics::DrawLine(origin, origin + direction * radius, DEBUG_RAY_COLOR);
         }
-        sweepCasts.push_back(CastFromFan(i, origin, radius, fan.angles, fan.directions));
     }
 
     // Every edge is bisected at once, one fan per halving step: the halves
     // of one edge never depend on another's, and a fan ray equals a single
-    // cast, so this is FindEdge for each edge, with far fewer queries.
+    // cast, so this is FindEdge for each edge, with far fewer queries. The
+    // first halving ray of each edge comes from the table.
     edges.clear();
-    for (std::size_t i = 1; i < sweepCasts.size(); ++i)
+    fanDirections.clear();
+    for (std::size_t i = 1; i < sweepEnds.size(); ++i)
     {
-        if (IsEdge(sweepCasts[i - 1], sweepCasts[i]))
+        const ks::RayEnd& previous = sweepEnds[i - 1];
+        const ks::RayEnd& next = sweepEnds[i];
+        if (IsEdge(previous.hit, previous.distance, next.hit, next.distance))
         {
-            edges.push_back({i, sweepCasts[i - 1].angle, sweepCasts[i].angle, glm::vec3(0.0f),
+            edges.push_back({i, fan.angles[i - 1], fan.angles[i], glm::vec3(0.0f),
                              glm::vec3(0.0f)});
+            fanDirections.push_back(fan.halfwayDirections[i]);
         }
     }
     for (int step = 0; step < edgeResolveIterations && !edges.empty(); ++step)
     {
-        fanAngles.clear();
-        fanDirections.clear();
-        for (const PendingEdge& edge : edges)
+        if (step > 0)
         {
-            const float angle = (edge.minAngle + edge.maxAngle) / 2.0f;
-            fanAngles.push_back(angle);
-            fanDirections.push_back(Direction(angle));
+            fanDirections.clear();
+            for (const PendingEdge& edge : edges)
+            {
+                fanDirections.push_back(Direction((edge.minAngle + edge.maxAngle) / 2.0f));
+            }
         }
-        CastFan(origin, radius, fanDirections);
+        CastFan(origin, radius, fanDirections, halvingEnds);
         for (std::size_t e = 0; e < edges.size(); ++e)
         {
             if (drawLines)
             {
                 ks::Physics::DrawLine(origin, origin + fanDirections[e] * radius, DEBUG_RAY_COLOR);
             }
-            const ViewCastInfo cast = CastFromFan(e, origin, radius, fanAngles, fanDirections);
             PendingEdge& edge = edges[e];
-            if (OnMinSide(sweepCasts[edge.index - 1], cast))
+            const float angle = (edge.minAngle + edge.maxAngle) / 2.0f;
+            const ks::RayEnd& cast = halvingEnds[e];
+            const ks::RayEnd& min = sweepEnds[edge.index - 1];
+            if (OnMinSide(min.hit, min.distance, cast.hit, cast.distance))
             {
-                edge.minAngle = cast.angle;
+                edge.minAngle = angle;
                 edge.minPoint = cast.point;
             }
             else
             {
-                edge.maxAngle = cast.angle;
+                edge.maxAngle = angle;
                 edge.maxPoint = cast.point;
             }
         }
     }
 
     std::size_t nextEdge = 0;
-    for (std::size_t i = 0; i < sweepCasts.size(); ++i)
+    for (std::size_t i = 0; i < sweepEnds.size(); ++i)
     {
         if (nextEdge < edges.size() && edges[nextEdge].index == i)
         {
@@ -178,23 +182,23 @@ void FieldOfView::Sweep(const FanTable& fan, float radius)
                 viewPoints.push_back(edge.maxPoint);
             }
         }
-        viewPoints.push_back(sweepCasts[i].point);
+        viewPoints.push_back(sweepEnds[i].point);
     }
 }
 
-void FieldOfView::CastFan(glm::vec3 origin, float radius, const std::vector<glm::vec3>& directions)
+void FieldOfView::CastFan(glm::vec3 origin, float radius, const std::vector<glm::vec3>& directions,
+                          std::vector<ks::RayEnd>& ends)
 {
-    fanHits.resize(directions.size());
-    ks::Physics::RaycastFan(origin, directions, radius, fanHits, {.mask = obstacleMask});
-}
-
-ViewCastInfo FieldOfView::CastFromFan(std::size_t i, glm::vec3 origin, float radius,
-                                      const std::vector<float>& angles,
-                                      const std::vector<glm::vec3>& directions) const
-{
-    const std::optional<ks::RaycastHit>& hit = fanHits[i];
-    return hit ? ViewCastInfo(true, hit->point, hit->distance, angles[i])
-               : ViewCastInfo(false, origin + directions[i] * radius, radius, angles[i]);
+    ends.resize(directions.size());
+    ks::Physics::RaycastFanEnds(origin, directions, radius, ends, {.mask = obstacleMask});
+    for (std::size_t i = 0; i < ends.size(); ++i)
+    {
+        if (!ends[i].hit)
+        {
+            ends[i].point = origin + directions[i] * radius;
+            ends[i].distance = radius;
+        }
+    }
 }
 
 namespace
@@ -215,11 +219,14 @@ void RefreshFan(Table& fan, float yaw, float first, float step, long count, Angl
     fan.count = count;
     fan.angles.clear();
     fan.directions.clear();
+    fan.halfwayDirections.clear();
     for (long i = 0; i <= count; ++i)
     {
         const float angle = angleOf(i);
+        const float halfway = i > 0 ? (fan.angles.back() + angle) / 2.0f : angle;
         fan.angles.push_back(angle);
         fan.directions.push_back(Direction(angle));
+        fan.halfwayDirections.push_back(Direction(halfway));
     }
 }
 

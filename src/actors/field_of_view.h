@@ -136,9 +136,11 @@ private:
         glm::vec3 maxPoint;
     };
 
-    // One sweep's rays: their global angles and directions, made again only
-    // when the yaw or the sweep's shape changed since the last frame (a
-    // policeman walking straight keeps his), so most frames take no sine.
+    // One sweep's rays: their global angles and directions, and the
+    // direction halfway between each ray and the one before it (where the
+    // first halving of an edge looks), made again only when the yaw or
+    // the sweep's shape changed since the last frame (a policeman walking
+    // straight keeps his), so most frames take no sine.
     struct FanTable
     {
         float yaw = 0.0f;
@@ -147,17 +149,18 @@ private:
         long count = -1;
         std::vector<float> angles;
         std::vector<glm::vec3> directions;
+        std::vector<glm::vec3> halfwayDirections;  // [i]: between rays i - 1 and i
     };
 
-    bool IsEdge(const ViewCastInfo& previous, const ViewCastInfo& next) const;
-    bool OnMinSide(const ViewCastInfo& minViewCast, const ViewCastInfo& cast) const;
+    bool IsEdge(bool previousHit, float previousDistance, bool nextHit, float nextDistance) const;
+    bool OnMinSide(bool minHit, float minDistance, bool hit, float distance) const;
     // Casts one ray per entry of the table, refines the edges between
     // neighbours, and appends edge points and ray ends to viewPoints.
     void Sweep(const FanTable& fan, float radius);
-    void CastFan(glm::vec3 origin, float radius, const std::vector<glm::vec3>& directions);
-    ViewCastInfo CastFromFan(std::size_t i, glm::vec3 origin, float radius,
-                             const std::vector<float>& angles,
-                             const std::vector<glm::vec3>& directions) const;
+    // One fan of display rays into ends; a ray that hits nothing ends at
+    // its full radius, as ViewCast has it.
+    void CastFan(glm::vec3 origin, float radius, const std::vector<glm::vec3>& directions,
+                 std::vector<ks::RayEnd>& ends);
     void BuildMesh();
 
     std::shared_ptr<ks::Mesh> viewMesh;
@@ -173,11 +176,10 @@ private:
     std::vector<std::uint32_t> meshTriangles;
     // Scratch reused every frame and scan, so steady frames allocate nothing.
     std::vector<ks::Ref<ks::Collider>> inView;
-    std::vector<float> fanAngles;
     std::vector<glm::vec3> fanDirections;
-    std::vector<std::optional<ks::RaycastHit>> fanHits;
+    std::vector<ks::RayEnd> sweepEnds;
+    std::vector<ks::RayEnd> halvingEnds;
     std::vector<ks::Collider*> found;
-    std::vector<ViewCastInfo> sweepCasts;
     std::vector<PendingEdge> edges;
 };
 

@@ -41,6 +41,12 @@ void Physics::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> directions
     Current().World().RaycastFan(origin, directions, maxDistance, filter, results);
 }
 
+void Physics::RaycastFanEnds(glm::vec3 origin, std::span<const glm::vec3> directions,
+                             float maxDistance, std::span<RayEnd> ends, const QueryFilter& filter)
+{
+    Current().World().RaycastFanEnds(origin, directions, maxDistance, filter, ends);
+}
+
 void Physics::OverlapSphere(glm::vec3 centre, float radius, std::vector<Collider*>& results,
                             const QueryFilter& filter)
 {

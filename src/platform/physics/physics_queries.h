@@ -47,6 +47,10 @@ public:
     static void RaycastFan(glm::vec3 origin, std::span<const glm::vec3> directions,
                            float maxDistance, std::span<std::optional<RaycastHit>> results,
                            const QueryFilter& filter = {});
+    // The same rays with only where each stopped (RayEnd).
+    static void RaycastFanEnds(glm::vec3 origin, std::span<const glm::vec3> directions,
+                               float maxDistance, std::span<RayEnd> ends,
+                               const QueryFilter& filter = {});
     // The colliders the sphere touches (results is cleared first).
     static void OverlapSphere(glm::vec3 centre, float radius, std::vector<Collider*>& results,
                               const QueryFilter& filter = {});

@@ -57,6 +57,30 @@ void PhysicsWorld::FanColumns::Resize(std::size_t count)
     near.resize(padded);
 }
 
+[[gnu::always_inline]] inline bool PhysicsWorld::FanColumns::Wedge::Misses(const Aabb& bounds,
+                                                                        glm::vec3 origin) const
+{
+    if (!valid)
+    {
+        return false;
+    }
+    // The greatest reach of the box's corners across each side, seen from
+    // above; the box misses when that is still outside. The slack is far
+    // below the margin by which tree bounds exceed their shapes.
+    const float cx = (bounds.min.x + bounds.max.x) * 0.5f - origin.x;
+    const float cz = (bounds.min.z + bounds.max.z) * 0.5f - origin.z;
+    const float hx = (bounds.max.x - bounds.min.x) * 0.5f;
+    const float hz = (bounds.max.z - bounds.min.z) * 0.5f;
+    auto outside = [&](float nx, float nz)
+    {
+        const float across = nx * cx + nz * cz;
+        const float extent = std::abs(nx) * hx + std::abs(nz) * hz;
+        const float slack = 1e-5f * (std::abs(nx * cx) + std::abs(nz * cz) + extent);
+        return across + extent < -slack;
+    };
+    return outside(clockwiseX, clockwiseZ) || outside(counterX, counterZ);
+}
+
 ColliderId PhysicsWorld::Add(const ColliderDesc& desc)
 {
     std::uint32_t index = 0;
@@ -388,19 +412,62 @@ void PhysicsWorld::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> direc
                               float maxDistance, const QueryFilter& filter,
                               std::span<std::optional<RaycastHit>> results) const
 {
+    const std::size_t count = std::min(directions.size(), results.size());
+    CastFanColumns(origin, directions, count, maxDistance, filter);
+    // Only the winners' hits are written out.
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        results[i].reset();
+        std::uint32_t index = fan.bestSlot[i];
+        if (index == ColliderId::NONE)
+        {
+            continue;
+        }
+        const Slot& slot = slots[index];
+        RaycastHit& out = results[i].emplace();
+        out.distance = fan.best[i];
+        out.normal = slot.desc.shape.kind == ShapeKind::Box
+                         ? BoxFaceNormal(slot.desc.shape.box, fan.axis[i], fan.along[i])
+                         : glm::vec3{fan.nx[i], fan.ny[i], fan.nz[i]};
+        out.point = origin + glm::vec3(fan.x[i], fan.y[i], fan.z[i]) * fan.best[i];
+        out.id = {index, slot.generation};
+        out.collider = slot.desc.owner;
+    }
+}
+
+void PhysicsWorld::RaycastFanEnds(glm::vec3 origin, std::span<const glm::vec3> directions,
+                                  float maxDistance, const QueryFilter& filter,
+                                  std::span<RayEnd> ends) const
+{
+    const std::size_t count = std::min(directions.size(), ends.size());
+    CastFanColumns(origin, directions, count, maxDistance, filter);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        RayEnd& end = ends[i];
+        end.hit = fan.bestSlot[i] != ColliderId::NONE;
+        if (end.hit)
+        {
+            end.distance = fan.best[i];
+            end.point = origin + glm::vec3(fan.x[i], fan.y[i], fan.z[i]) * fan.best[i];
+        }
+    }
+}
+
+void PhysicsWorld::CastFanColumns(glm::vec3 origin, std::span<const glm::vec3> directions,
+                                  std::size_t count, float maxDistance,
+                                  const QueryFilter& filter) const
+{
     Refresh();
     // Rays in columns, so that the coarse test of one collider against a run
     // of rays is one tight loop; runs of neighbouring rays share a bounding
     // box that lets a collider skip the whole run. Each direction is
     // normalised once, here, with the operations of a single cast.
     bool bounded = std::isfinite(maxDistance);
-    std::size_t count = std::min(directions.size(), results.size());
     fan.Resize(count);
     std::size_t runs = (count + FanColumns::RUN - 1) / FanColumns::RUN;
     fan.runs.assign(runs, Aabb{origin, origin});
     for (std::size_t i = 0; i < count; ++i)
     {
-        results[i].reset();
         fan.x[i] = directions[i].x;
         fan.y[i] = directions[i].y;
         fan.z[i] = directions[i].z;
@@ -468,6 +535,13 @@ void PhysicsWorld::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> direc
         run.max = glm::max(run.max, glm::vec3(LaneHigh(ex), LaneHigh(ey), LaneHigh(ez)));
     }
 
+    fan.wedges.assign(runs, {});
+    for (std::size_t run = 0; run < runs; ++run)
+    {
+        fan.wedges[run] = RunWedge(run * FanColumns::RUN,
+                                   std::min(count, (run + 1) * FanColumns::RUN));
+    }
+
     // Gather once the colliders any ray of the fan can reach: those whose
     // bounds meet the runs' bounds, grown for rounding like every tree box.
     scratch.clear();
@@ -532,7 +606,7 @@ void PhysicsWorld::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> direc
         glm::vec3 high = slot.bounds.max - origin;
         for (std::size_t run = 0; run < runs; ++run)
         {
-            if (!fan.runs[run].Overlaps(slot.bounds))
+            if (!fan.runs[run].Overlaps(slot.bounds) || fan.wedges[run].Misses(slot.bounds, origin))
             {
                 continue;
             }
@@ -584,24 +658,53 @@ void PhysicsWorld::RaycastFan(glm::vec3 origin, std::span<const glm::vec3> direc
             }
         }
     }
-    // Only the winners' hits are written out.
-    for (std::size_t i = 0; i < count; ++i)
+}
+
+PhysicsWorld::FanColumns::Wedge PhysicsWorld::RunWedge(std::size_t first, std::size_t last) const
+{
+    // Seen from above, within a quarter turn of its first ray the rays of a
+    // run are ordered by the sign of a cross product; a vertical ray is a
+    // point at the origin, inside any wedge, and a blank ray meets nothing.
+    // Selects instead of branches: which ray is outermost is data.
+    FanColumns::Wedge wedge;
+    auto usable = [&](std::size_t i)
     {
-        std::uint32_t index = fan.bestSlot[i];
-        if (index == ColliderId::NONE)
-        {
-            continue;
-        }
-        const Slot& slot = slots[index];
-        RaycastHit& out = results[i].emplace();
-        out.distance = fan.best[i];
-        out.normal = slot.desc.shape.kind == ShapeKind::Box
-                         ? BoxFaceNormal(slot.desc.shape.box, fan.axis[i], fan.along[i])
-                         : glm::vec3{fan.nx[i], fan.ny[i], fan.nz[i]};
-        out.point = origin + glm::vec3(fan.x[i], fan.y[i], fan.z[i]) * fan.best[i];
-        out.id = {index, slot.generation};
-        out.collider = slot.desc.owner;
+        return fan.best[i] > -std::numeric_limits<float>::infinity() &&
+               (fan.x[i] != 0.0f || fan.z[i] != 0.0f);
+    };
+    std::size_t i = first;
+    while (i < last && !usable(i))
+    {
+        ++i;
     }
+    if (i == last)
+    {
+        return wedge;
+    }
+    const float firstX = fan.x[i];
+    const float firstZ = fan.z[i];
+    float cwX = firstX, cwZ = firstZ, ccwX = firstX, ccwZ = firstZ;
+    bool narrow = true;
+    for (++i; i < last; ++i)
+    {
+        const float x = fan.x[i];
+        const float z = fan.z[i];
+        const bool counts = usable(i);
+        narrow = narrow && (!counts || firstX * x + firstZ * z > 0.0f);
+        const bool moreCcw = counts && ccwX * z - ccwZ * x > 0.0f;
+        const bool moreCw = counts && cwX * z - cwZ * x < 0.0f;
+        ccwX = moreCcw ? x : ccwX;
+        ccwZ = moreCcw ? z : ccwZ;
+        cwX = moreCw ? x : cwX;
+        cwZ = moreCw ? z : cwZ;
+    }
+    // Inside: counterclockwise of the clockwise side, clockwise of the other.
+    wedge.clockwiseX = -cwZ;
+    wedge.clockwiseZ = cwX;
+    wedge.counterX = ccwZ;
+    wedge.counterZ = -ccwX;
+    wedge.valid = narrow;  // a quarter turn or more apart: no narrow wedge
+    return wedge;
 }
 
 void PhysicsWorld::FanBox(std::uint32_t index, float nearest, glm::vec3 origin, float maxDistance,
@@ -644,7 +747,7 @@ void PhysicsWorld::FanBox(std::uint32_t index, float nearest, glm::vec3 origin, 
     const Lanes beyond = Broadcast(nearest * 0.99999f);
     for (std::size_t run = 0; run < runs; ++run)
     {
-        if (!fan.runs[run].Overlaps(slot.bounds))
+        if (!fan.runs[run].Overlaps(slot.bounds) || fan.wedges[run].Misses(slot.bounds, origin))
         {
             continue;
         }

@@ -71,6 +71,16 @@ struct RaycastHit
     Collider* collider = nullptr;  // the owner of the collider hit
 };
 
+// Where one ray of a fan stopped, for callers that need no more of the hit:
+// point and distance are a hit's, as RaycastHit gives them, and are left
+// untouched when hit is false.
+struct RayEnd
+{
+    glm::vec3 point{0.0f};
+    float distance = 0.0f;
+    bool hit = false;
+};
+
 // A trigger contact; first was added to the world before second.
 struct TriggerPair
 {
@@ -137,6 +147,13 @@ public:
     // Raycast gives for directions[i]. results must be as long as directions.
     void RaycastFan(glm::vec3 origin, std::span<const glm::vec3> directions, float maxDistance,
                     const QueryFilter& filter, std::span<std::optional<RaycastHit>> results) const;
+    // The same casts with only where each ray stopped: ends[i] holds the
+    // point and distance of results[i] of RaycastFan, without its normal and
+    // collider (which are most of a fan's cost per hit). ends must be as long
+    // as directions.
+    void RaycastFanEnds(glm::vec3 origin, std::span<const glm::vec3> directions,
+                        float maxDistance, const QueryFilter& filter,
+                        std::span<RayEnd> ends) const;
     // Every enabled collider passing the filter that the sphere touches,
     // in the order of addition. results is cleared first.
     void OverlapSphere(glm::vec3 centre, float radius, const QueryFilter& filter,
@@ -226,10 +243,28 @@ private:
         std::vector<std::uint32_t> bestSlot, bestSerial, near;
         std::vector<int> axis;  // a box winner's entered face, as BoxSlabs gives it
         std::vector<Aabb> runs;
+        // Seen from above, every ray of a run lies in the wedge between its
+        // most clockwise and most counterclockwise rays: a box wholly
+        // outside either side meets none of them, however the run's bounds
+        // overlap it (a long diagonal run's bounds are mostly empty).
+        struct Wedge
+        {
+            float clockwiseX = 0.0f, clockwiseZ = 0.0f;  // inward normal of the clockwise side
+            float counterX = 0.0f, counterZ = 0.0f;      // inward normal of the other side
+            bool valid = false;  // false: the rays span too wide or are vertical
+            bool Misses(const Aabb& bounds, glm::vec3 origin) const;
+        };
+        std::vector<Wedge> wedges;
         std::vector<Candidate> order;
         void Resize(std::size_t count);
     };
     mutable FanColumns fan;
+    // Casts the first count directions into the fan's columns: each ray's
+    // best distance, winning slot and entered face.
+    void CastFanColumns(glm::vec3 origin, std::span<const glm::vec3> directions,
+                        std::size_t count, float maxDistance, const QueryFilter& filter) const;
+    // The wedge of the fan's rays first..last, once they are normalised.
+    FanColumns::Wedge RunWedge(std::size_t first, std::size_t last) const;
     // The fan's exact test of one box against every run of rays it may
     // meet; nearest is the distance from the origin to the box's bounds.
     void FanBox(std::uint32_t index, float nearest, glm::vec3 origin, float maxDistance,
