@@ -14,6 +14,12 @@
 //   <stage>_allocating_frames          how many steady frames allocated at all;
 // and for the whole run x_real_time, game seconds per second of process CPU.
 //
+// KS_FRAME_TRACE=<file> makes PlayEveryLevel write a line per frame: the
+// level, the frame and a hash of what the scenes show (every object active in
+// the hierarchy, in scene order: its name, world pose and enabled
+// components). Two builds that play the same frames write the same file, so
+// a change meant to keep every frame as it was is checked with `cmp`.
+//
 // ThiefStageScaling/<policemen>/<idle objects> measures the thief stage of
 // level one with the bot standing still, extra policemen (from the shipped
 // template, patrolling far from the thief) and extra idle objects (a box
@@ -27,6 +33,7 @@
 #include <cstring>
 #include <map>
 #include <chrono>
+#include <bit>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -208,6 +215,72 @@ double Percentile(std::vector<double> values, double fraction)
     return values[at];
 }
 
+// FNV-1a over the bit patterns of what the loaded scenes show.
+class SceneHash
+{
+public:
+    void Add(std::uint32_t bits)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+        {
+            value = (value ^ ((bits >> shift) & 0xFFu)) * 1099511628211ull;
+        }
+    }
+    void Add(float v) { Add(std::bit_cast<std::uint32_t>(v)); }
+    void Add(const std::string& text)
+    {
+        for (const char c : text)
+        {
+            Add(static_cast<std::uint32_t>(static_cast<unsigned char>(c)));
+        }
+        Add(0u);
+    }
+    void AddObject(const ks::SceneObject& object)
+    {
+        if (!object.ActiveInHierarchy())
+        {
+            return;
+        }
+        Add(object.Name());
+        const ks::Transform& transform = object.GetTransform();
+        const glm::vec3 position = transform.Position();
+        const glm::quat rotation = transform.Rotation();
+        for (const float v : {position.x, position.y, position.z, rotation.x, rotation.y,
+                              rotation.z, rotation.w})
+        {
+            Add(v);
+        }
+        std::uint32_t enabled = 0;
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+        {
+            enabled += object.GetComponentAt(i).Enabled() ? 1u : 0u;
+        }
+        Add(enabled);
+        for (std::size_t i = 0; i < transform.ChildCount(); ++i)
+        {
+            AddObject(transform.GetChild(i).GetObject());
+        }
+    }
+    std::uint64_t Value() const { return value; }
+
+private:
+    std::uint64_t value = 14695981039346656037ull;
+};
+
+std::uint64_t HashScenes(ks::Engine& engine)
+{
+    SceneHash hash;
+    const ks::SceneManager& scenes = engine.Scenes();
+    for (std::size_t i = 0; i < scenes.SceneCount(); ++i)
+    {
+        for (const ks::SceneObject* root : scenes.GetSceneAt(i).GetRootObjects())
+        {
+            hash.AddObject(*root);
+        }
+    }
+    return hash.Value();
+}
+
 // Steady: the same stage a second before and half a second after.
 bool IsSteady(const std::vector<FrameSample>& frames, std::size_t i)
 {
@@ -342,6 +415,8 @@ void PlayEveryLevel(benchmark::State& state)
         LevelChecks::ReadLevels(KICKSTAND_ASSETS_DIR, faults);
     const std::vector<LevelChecks::Progress> path = LevelChecks::LowestPath(levels);
     std::vector<FrameSample> all;
+    const char* tracePath = std::getenv("KS_FRAME_TRACE");
+    std::FILE* trace = tracePath != nullptr ? std::fopen(tracePath, "w") : nullptr;
     double worst[2] = {0.0, 0.0};
     int won = 0;
     for (auto _ : state)
@@ -357,6 +432,11 @@ void PlayEveryLevel(benchmark::State& state)
             for (int f = 0; f < ATTEMPT_BUDGET_FRAMES && record.Finished().empty(); ++f)
             {
                 StepMeasured(session, samples.emplace_back(), recordStacks);
+                if (trace != nullptr)
+                {
+                    std::fprintf(trace, "%d %d %016llx\n", levels[i].number, f,
+                                 static_cast<unsigned long long>(HashScenes(session.engine)));
+                }
                 record.Watch();
                 quiet.Clear();
             }
@@ -390,6 +470,10 @@ void PlayEveryLevel(benchmark::State& state)
             all.insert(all.end(), samples.begin(), samples.end());
             all.emplace_back();
         }
+    }
+    if (trace != nullptr)
+    {
+        std::fclose(trace);
     }
     ReportStage(state, all, States::Thief, "thief");
     ReportStage(state, all, States::Runner, "runner");

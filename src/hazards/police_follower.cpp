@@ -7,6 +7,7 @@
 #include "game/game_settings.h"
 #include "game/game_sounds.h"
 #include "hazards/chase_formation.h"
+#include "hazards/jumper_policeman.h"
 #include "hazards/reformation.h"
 #include "platform/animation/animator.h"
 #include "platform/async/waits.h"
@@ -52,6 +53,30 @@ ks::Ref<ks::Transform> ChasedBicycle()
 
 }  // namespace
 
+void PoliceFollower::Start()
+{
+    if (!policemanTemplate)
+    {
+        return;  // said when a policeman should join
+    }
+    // One for the getaway (or a ride started directly), one per jumper.
+    const std::size_t needed = 1 + ks::FindAllOfType<JumperPoliceman>(true).size();
+    const std::string who = ks::ShownPlace(*this) + ": ";
+    reserve.reserve(needed);
+    while (reserve.size() < needed)
+    {
+        ks::Animator* animator = Build(who);
+        if (animator == nullptr)
+        {
+            return;
+        }
+        animator->GetObject().SetActive(false);
+        reserve.push_back(AnimatorRef(animator));
+    }
+    police.reserve(police.size() + needed);
+    members.reserve(police.capacity());
+}
+
 void PoliceFollower::AddPolice()
 {
     JoinWhenIdle(GetDestroyCancellationToken()).Forget();
@@ -66,16 +91,34 @@ ks::Task<> PoliceFollower::JoinWhenIdle(ks::CancellationToken packGone)
 
 void PoliceFollower::Spawn()
 {
-    const std::string who = ks::ShownPlace(*this) + ": ";
-    if (!policemanTemplate)
+    ks::Animator* animator = TakeReserved();
+    if (animator == nullptr)
     {
-        ks::Debug::LogError(who + "field \"policemanTemplate\" is not set; no policeman joins");
-        return;
+        const std::string who = ks::ShownPlace(*this) + ": ";
+        if (!policemanTemplate)
+        {
+            ks::Debug::LogError(who + "field \"policemanTemplate\" is not set; no policeman joins");
+            return;
+        }
+        animator = Build(who);
+        if (animator == nullptr)
+        {
+            return;
+        }
     }
+    animator->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+    SetAnimatorBool(animator, "Run", true);
+    police.push_back(AnimatorRef(animator));
+
+    Reformation(Members(), RING_SPACING, Settings().AgentsPerCircle);
+}
+
+ks::Animator* PoliceFollower::Build(const std::string& who)
+{
     ks::SceneObject* made = ks::Instantiate(policemanTemplate, &GetTransform());
     if (made == nullptr)
     {
-        return;  // Instantiate has said why
+        return nullptr;  // Instantiate has said why
     }
     ks::Animator* animator = made->GetComponent<ks::Animator>();
     if (animator == nullptr)
@@ -83,27 +126,35 @@ void PoliceFollower::Spawn()
         ks::Debug::LogError(who + ks::Resources::ShownPath(policemanTemplate.Path()) +
                             " has no Animator on its root; no policeman joins");
         ks::Destroy(*made);
-        return;
     }
-    made->GetTransform().SetLocalPosition(glm::vec3(0.0f));
-    SetAnimatorBool(animator, "Run", true);
-    police.push_back(AnimatorRef(animator));
-
-    Reformation(Members(), RING_SPACING, Settings().AgentsPerCircle);
+    return animator;
 }
 
-std::vector<ks::Transform*> PoliceFollower::Members() const
+ks::Animator* PoliceFollower::TakeReserved()
 {
-    std::vector<ks::Transform*> units;
-    units.reserve(police.size());
+    while (nextReserved < reserve.size())
+    {
+        ks::Animator* animator = reserve[nextReserved++].Get();
+        if (animator != nullptr && !animator->GetObject().IsBeingDestroyed())
+        {
+            animator->GetObject().SetActive(true);
+            return animator;
+        }
+    }
+    return nullptr;
+}
+
+std::span<ks::Transform* const> PoliceFollower::Members()
+{
+    members.clear();
     for (const ks::Ref<ks::Animator>& member : police)
     {
         if (member)
         {
-            units.push_back(&member->GetTransform());
+            members.push_back(&member->GetTransform());
         }
     }
-    return units;
+    return members;
 }
 
 ks::Task<> PoliceFollower::MoveToPosition(const glm::vec3& position, ks::CancellationToken token)

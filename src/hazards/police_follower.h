@@ -9,13 +9,23 @@
 //     if (pack.IsFollowing()) { /* a second hit: caught */ }
 //     co_await pack.MoveToPosition(stop - glm::vec3(0, 0, 2), GetDestroyCancellationToken());
 //
+// When the stage starts the pack builds ahead, inactive, as many members as
+// the level can bring: one for the thief's getaway (or a ride started
+// directly) and one for every JumperPoliceman in the loaded scenes. A
+// policeman joining takes the next of them, activated and placed as a fresh
+// one would be, so a join in the middle of a ride builds nothing; past them
+// a member is made from the template as it joins.
+//
 // Tuning is GameSettings::Instance().PoliceFollowerSettings, read at each use.
 // The chased bicycle is the runner root's Bicycle. It is registered for
 // scene files as "PoliceFollower" with the field policemanTemplate, a
 // template whose root carries the policeman's Animator.
 #pragma once
 
+#include <cstddef>
 #include <glm/vec3.hpp>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "game/police_chase.h"
@@ -51,6 +61,9 @@ public:
     // centre, running, and the whole pack is placed anew.
     void AddPolice() override;
 
+    // Members built ahead and not yet joined.
+    std::size_t ReservedCount() const { return reserve.size() - nextReserved; }
+
     // Moves the pack to position at Speed units per second with the tweens'
     // default easing. The task ends when the pack arrives (or its move is
     // killed, as when the pack is destroyed); a cancelled token ends it
@@ -67,13 +80,25 @@ public:
 private:
     friend void Describe(ks::Fields<PoliceFollower>& f);
 
+    void Start() override;
     ks::Task<> JoinWhenIdle(ks::CancellationToken packGone);
     void Spawn();
-    // The live members' transforms, in order of arrival.
-    std::vector<ks::Transform*> Members() const;
+    // A member built from the template under the pack, awakened; null (with
+    // the reason in the error log) when the template cannot make one.
+    ks::Animator* Build(const std::string& who);
+    // The next member built ahead that still lives, activated; null when
+    // none is left.
+    ks::Animator* TakeReserved();
+    // The live members' transforms, in order of arrival, in a kept list.
+    std::span<ks::Transform* const> Members();
     ks::Routine DoFollow();
 
     std::vector<ks::Ref<ks::Animator>> police;
+    // Built ahead, inactive, in the order they join; those before
+    // nextReserved have joined.
+    std::vector<ks::Ref<ks::Animator>> reserve;
+    std::size_t nextReserved = 0;
+    std::vector<ks::Transform*> members;
     bool isFollowing = false;
 };
 

@@ -10,6 +10,7 @@
 
 #include "actors/actor_animation.h"
 #include "hazards/chase_formation.h"
+#include "hazards/jumper_policeman.h"
 #include "hazards/reformation.h"
 #include "platform/animation/animator.h"
 #include "platform/async/waits.h"
@@ -159,6 +160,51 @@ TEST_F(PoliceFollowerTest, MembersStandInRingsOfOneThenFour)
                 c.lastLines);
         }
     }
+}
+
+TEST_F(PoliceFollowerTest, MembersBuiltAheadJoinFirstInOrderThenFreshOnesAreMade)
+{
+    // One member for the getaway and one per jumper, inactive ones included.
+    ks::SceneObject::Create("Jumper").AddComponent<JumperPoliceman>();
+    ks::SceneObject& resting = ks::SceneObject::Create("Resting Jumper");
+    resting.AddComponent<JumperPoliceman>();
+    resting.SetActive(false);
+    Frames(1);
+    ASSERT_EQ(pack.ReservedCount(), 3u);
+    ASSERT_EQ(packObject.GetTransform().ChildCount(), 3u);
+    std::vector<ks::SceneObject*> reserved;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        reserved.push_back(&packObject.GetTransform().GetChild(i).GetObject());
+        EXPECT_FALSE(reserved.back()->ActiveSelf()) << "member " << i << " waits inactive";
+    }
+    EXPECT_TRUE(pack.Police().empty());
+
+    // A member destroyed while it waits is passed over.
+    ks::Destroy(*reserved[1]);
+    Frames(1);
+    for (int i = 0; i < 3; ++i)
+    {
+        pack.AddPolice();
+    }
+    Frames(1);
+    ASSERT_EQ(pack.Police().size(), 3u);
+    EXPECT_EQ(&pack.Police()[0]->GetObject(), reserved[0]);
+    EXPECT_EQ(&pack.Police()[1]->GetObject(), reserved[2]);
+    ks::SceneObject& fresh = pack.Police()[2]->GetObject();
+    EXPECT_NE(&fresh, reserved[0]);
+    EXPECT_NE(&fresh, reserved[2]);
+    EXPECT_EQ(pack.ReservedCount(), 0u);
+    const std::vector<glm::vec3> ring = {{0, 0, 0}, {0, 0, 2}, {0, 0, -2}};
+    for (std::size_t i = 0; i < ring.size(); ++i)
+    {
+        ks::Animator* member = pack.Police()[i].Get();
+        const std::string what = "member " + std::to_string(i);
+        EXPECT_TRUE(member->GetObject().ActiveInHierarchy()) << what;
+        EXPECT_TRUE(GetAnimatorBool(member, "Run")) << what;
+        ExpectAt(member->GetTransform().LocalPosition(), ring[i], what);
+    }
+    EXPECT_TRUE(log.Texts(ks::LogChannel::Error).empty());
 }
 
 TEST(ReformationTest, RingsUsedUpEmptyAndNegativeEntries)
