@@ -20,6 +20,14 @@
 //
 // Pushing an object that is available already queues it twice: callers push
 // each handed-out object once.
+//
+// Prepare builds objects ahead, at load, that the pool does not own yet:
+// whenever it grows it takes the oldest of them before building one, so a
+// pool prepared for the most its user needs at once builds nothing in play.
+// The objects handed out, and their order, are those of a pool that builds
+// as it grows.
+//
+//     pool.Prepare(4);                     // at load: four icons, inactive
 #pragma once
 
 #include <algorithm>
@@ -61,6 +69,11 @@ public:
     int Capacity() const { return static_cast<int>(_pulledObjects.size()); }
     void SetCapacity(int value);
     int InactiveCount() const { return static_cast<int>(_inactiveObjects.size()); }
+    // Builds count objects ahead, inactive under Parent, for the pool to
+    // take when it grows (not counted in Capacity until then).
+    void Prepare(int count);
+    // Objects built ahead and not taken yet, destroyed ones included.
+    int PreparedCount() const { return static_cast<int>(prepared.size() - nextPrepared); }
 
     // Takes an object back: owns it if it did not, queues it as available,
     // parents it under Parent (keeping its local pose) and deactivates it.
@@ -84,6 +97,12 @@ private:
     static bool IsGone(const ks::Ref<T>& obj) { return !obj || obj->IsBeingDestroyed(); }
     // Null when the template cannot be built.
     T* CreateObject();
+    // A new object from the template, not yet owned; null when it cannot be
+    // built (the fault is in the error log).
+    T* Build();
+    // The oldest live object built ahead, now owned and available; null
+    // when none is left.
+    T* TakePrepared();
     void RemoveObject(const ks::Ref<T>& obj);
     // Forgets an owned object that was destroyed from outside.
     void Drop(const ks::Ref<T>& obj);
@@ -94,6 +113,9 @@ private:
     ks::Ref<ks::Transform> parent;
     std::vector<ks::Ref<T>> _pulledObjects;
     std::deque<ks::Ref<T>> _inactiveObjects;
+    // Built ahead; those before nextPrepared have been taken.
+    std::vector<ks::Ref<T>> prepared;
+    std::size_t nextPrepared = 0;
     // Read by DoCreateObject, which may outlive the pool.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
@@ -120,7 +142,7 @@ void ObjectPool<T>::SetCapacity(int value)
     const auto target = static_cast<std::size_t>(std::max(value, 0));
     while (_pulledObjects.size() < target)
     {
-        if (CreateObject() == nullptr)
+        if (TakePrepared() == nullptr && CreateObject() == nullptr)
         {
             return;
         }
@@ -228,7 +250,52 @@ ks::Routine ObjectPool<T>::DoCreateObject(int count)
 }
 
 template <class T>
+void ObjectPool<T>::Prepare(int count)
+{
+    prepared.reserve(prepared.size() + static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+    {
+        T* made = Build();
+        if (made == nullptr)
+        {
+            return;
+        }
+        made->GetTransform().SetParent(parent.Get(), false);
+        made->GetObject().SetActive(false);
+        prepared.push_back(ks::Ref<T>(made));
+    }
+    // Taking them all must not grow the pool's own lists.
+    _pulledObjects.reserve(_pulledObjects.size() + prepared.size() - nextPrepared);
+}
+
+template <class T>
+T* ObjectPool<T>::TakePrepared()
+{
+    while (nextPrepared < prepared.size())
+    {
+        const ks::Ref<T> next = prepared[nextPrepared++];
+        if (!IsGone(next))
+        {
+            Push(next.Get());
+            return next.Get();
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
 T* ObjectPool<T>::CreateObject()
+{
+    T* made = Build();
+    if (made != nullptr)
+    {
+        Push(made);
+    }
+    return made;
+}
+
+template <class T>
+T* ObjectPool<T>::Build()
 {
     T* made = nullptr;
     if (templateObject)
@@ -265,7 +332,6 @@ T* ObjectPool<T>::CreateObject()
                             " has no template to make objects from");
         return nullptr;
     }
-    Push(made);
     return made;
 }
 

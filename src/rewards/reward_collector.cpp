@@ -12,6 +12,18 @@
 namespace RewardSystem
 {
 
+void RewardCollector::Start()
+{
+    if (preparedIcons > 0 && !itemsPool)
+    {
+        // Empty: its first flight takes the first prepared icon, as a pool
+        // made on first use would have built it then.
+        itemsPool = std::make_unique<Pooling::ObjectPool<RewardItem>>(
+            rewardItemTemplate, 0, container ? &container->GetTransform() : nullptr);
+        itemsPool->Prepare(preparedIcons);
+    }
+}
+
 void RewardCollector::GetRewardFrom(std::shared_ptr<RewardBase> reward, glm::vec3 worldPosition)
 {
     Fly(std::move(reward), worldPosition).Forget();
@@ -112,6 +124,7 @@ void Describe(ks::Fields<RewardCollector>& f)
     f.Field("rewardItemTemplate", &RewardCollector::rewardItemTemplate);
     f.Field("container", &RewardCollector::container);
     f.Field("destination", &RewardCollector::destination);
+    f.Field("preparedIcons", &RewardCollector::preparedIcons, {.min = 0, .max = 100});
 }
 
 namespace

@@ -34,6 +34,10 @@ public:
     ks::Template rewardItemTemplate;         // the flying icon (its root: a RewardItem)
     ks::Ref<ks::RectTransform> container;    // parent of the pooled icons
     ks::Ref<ks::RectTransform> destination;  // the counter's icon they fly to
+    // Icons built when the collector starts: the most that fly at once in a
+    // level, so that a flight in play builds none. Past them the pool builds
+    // one whenever every icon is flying.
+    int preparedIcons = 0;
 
     // Starts the reward's flight from worldPosition and returns at once.
     void GetRewardFrom(std::shared_ptr<RewardBase> reward, glm::vec3 worldPosition);
@@ -51,12 +55,14 @@ protected:
     std::deque<std::shared_ptr<RewardBase>> receivedQueue;
 
 private:
+    void Start() override;
     ks::Task<> Fly(std::shared_ptr<RewardBase> reward, glm::vec3 worldPosition);
     // A pooled icon placed over worldPosition; null when none can be made.
     RewardItem* CreateRewardItem(glm::vec3 worldPosition);
     ks::Task<> ExecuteUpdate();
 
-    std::unique_ptr<Pooling::ObjectPool<RewardItem>> itemsPool;  // made on first use
+    // Made at the start when icons are prepared, otherwise on first use.
+    std::unique_ptr<Pooling::ObjectPool<RewardItem>> itemsPool;
     bool isExecuting = false;
 };
 

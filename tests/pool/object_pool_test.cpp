@@ -70,6 +70,38 @@ TEST_F(ObjectPoolTest, PopHandsOutTheOldestAndGrowsByOneWhenNoneIsLeft)
     EXPECT_EQ(empty.Capacity(), 2);
 }
 
+TEST_F(ObjectPoolTest, PreparedObjectsAreTakenInOrderWhenThePoolGrowsAndBuiltOnlyOnce)
+{
+    ObjectPool<Token> pool(*templateToken, 0, shelf);
+    pool.Prepare(3);
+    EXPECT_EQ(LiveCopies(), 3);
+    EXPECT_EQ(pool.PreparedCount(), 3);
+    EXPECT_EQ(pool.Capacity(), 0) << "built ahead, not owned yet";
+    ASSERT_EQ(shelf->ChildCount(), 3u);
+    std::vector<Token*> ahead;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        ahead.push_back(shelf->GetChild(i).GetObject().GetComponent<Token>());
+        EXPECT_FALSE(ahead.back()->GetObject().ActiveSelf()) << "prepared object " << i;
+    }
+    // A prepared object destroyed while it waits is passed over.
+    ks::Destroy(ahead[1]->GetObject());
+
+    Token* first = pool.Pop(true);
+    EXPECT_EQ(first, ahead[0]);
+    EXPECT_TRUE(first->GetObject().ActiveSelf());
+    pool.Push(first);
+    EXPECT_EQ(pool.Pop(true), first) << "a returned object before a prepared one";
+    EXPECT_EQ(pool.Pop(true), ahead[2]);
+    EXPECT_EQ(pool.PreparedCount(), 0);
+    EXPECT_EQ(pool.Capacity(), 2);
+    Token* built = pool.Pop(true);
+    EXPECT_NE(built, nullptr);
+    EXPECT_EQ(pool.Capacity(), 3);
+    Frames(1);
+    EXPECT_EQ(LiveCopies(), 3) << "two prepared, one built as the pool grew";
+}
+
 TEST_F(ObjectPoolTest, PushKeepsTheLocalPoseUnderTheParent)
 {
     shelf->SetPosition({10, 0, 0});

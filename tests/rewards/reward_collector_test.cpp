@@ -64,6 +64,30 @@ TEST_F(RewardCollectorTest, RewardsArrivingTogetherAreScoredOneRunAtATimeInArriv
     }
 }
 
+TEST_F(RewardCollectorTest, PreparedIconsAreBuiltAtTheStartAndFlownBeforeAnyIsBuilt)
+{
+    auto& counter = scene.AddCollector<SlowCounter>("Counter");
+    counter.preparedIcons = 2;
+    Frames(1);
+    ks::Transform& container = scene.container->GetTransform();
+    ASSERT_EQ(container.ChildCount(), 2u) << "built when the collector starts";
+    ks::SceneObject& first = container.GetChild(0).GetObject();
+    ks::SceneObject& second = container.GetChild(1).GetObject();
+    EXPECT_FALSE(first.ActiveSelf());
+    EXPECT_FALSE(second.ActiveSelf());
+
+    counter.GetRewardFrom(std::make_shared<CoinsReward>(1), {0, 0, 5});
+    counter.GetRewardFrom(std::make_shared<CoinsReward>(2), {1, 0, 5});
+    EXPECT_TRUE(first.ActiveSelf()) << "the first flight takes the first icon";
+    EXPECT_TRUE(second.ActiveSelf());
+    EXPECT_EQ(container.ChildCount(), 2u) << "none built for two flights";
+    counter.GetRewardFrom(std::make_shared<CoinsReward>(3), {2, 0, 5});
+    EXPECT_EQ(container.ChildCount(), 3u) << "a third at once is built";
+    Frames(240);
+    EXPECT_EQ(counter.trace, (std::vector<std::string>{"start 1", "end 1", "start 2", "end 2",
+                                                       "start 3", "end 3"}));
+}
+
 TEST_F(RewardCollectorTest, ACounterThatScoresNothingStopsItsRunWithAnError)
 {
     auto& counter = scene.AddCollector<IdleCounter>("Idle");
