@@ -8,6 +8,45 @@
 #include "platform/tween/engine_tweens.h"
 #include "platform/tween/transform_tweens.h"
 
+Blinker::~Blinker()
+{
+    for (const std::unique_ptr<Running>& record : running)
+    {
+        record->tween.Kill();
+    }
+}
+
+void Blinker::Prepare(ks::SceneObject& root)
+{
+    root.GetComponentsInChildren(renderers);
+    for (ks::MeshRenderer* renderer : renderers)
+    {
+        renderer->OwnMaterial();
+    }
+    // A flash over one still running on the same parts needs no more: the
+    // earlier record is freed before the next is taken.
+    running.reserve(renderers.size());
+    while (running.size() < renderers.size())
+    {
+        running.push_back(std::make_unique<Running>());
+    }
+}
+
+Blinker::Running& Blinker::FreeRecord()
+{
+    for (const std::unique_ptr<Running>& record : running)
+    {
+        if (!record->InUse())
+        {
+            // A flash whose material went may still be running: it must
+            // not go on to write into the record's next material.
+            record->tween.Kill();
+            return *record;
+        }
+    }
+    return *running.emplace_back(std::make_unique<Running>());
+}
+
 void Blinker::Start(ks::SceneObject& root, const Flash& flash)
 {
     // A tween of no loops would still play once, to the peak, and stay there.
@@ -15,38 +54,41 @@ void Blinker::Start(ks::SceneObject& root, const Flash& flash)
     {
         return;
     }
-    std::erase_if(running,
-                  [](const Running& r) { return !r.tween.IsActive() || r.material.expired(); });
-    for (ks::MeshRenderer* renderer : ks::RenderersInHierarchy(root))
+    root.GetComponentsInChildren(renderers);
+    for (ks::MeshRenderer* renderer : renderers)
     {
         const std::shared_ptr<ks::Material>& material = renderer->OwnMaterial();
         ks::Color rest = material->GetColor(ks::Material::EMISSION_COLOR);
         auto earlier = std::ranges::find_if(
-            running, [&](const Running& r) { return r.material.lock() == material; });
+            running, [&](const std::unique_ptr<Running>& r)
+            { return r->InUse() && r->material.lock() == material; });
         if (earlier != running.end())
         {
-            rest = earlier->rest;
-            earlier->tween.Kill();
+            Running& was = **earlier;
+            rest = was.rest;
+            was.tween.Kill();
+            was.material.reset();
             material->SetColor(ks::Material::EMISSION_COLOR, rest);
-            running.erase(earlier);
         }
-        std::weak_ptr<ks::Material> weak = material;
-        ks::Tween tween =
+        Running& record = FreeRecord();
+        record.material = material;
+        record.rest = rest;
+        Running* const slot = &record;
+        record.tween =
             ks::ColorTo(
-                [weak]
+                [slot]
                 {
-                    const auto m = weak.lock();
+                    const auto m = slot->material.lock();
                     return m ? m->GetColor(ks::Material::EMISSION_COLOR) : ks::Colors::CLEAR;
                 },
-                [weak](const ks::Color& c)
+                [slot](const ks::Color& c)
                 {
-                    if (const auto m = weak.lock())
+                    if (const auto m = slot->material.lock())
                     {
                         m->SetColor(ks::Material::EMISSION_COLOR, c);
                     }
                 },
                 flash.color, flash.blinkTime, ks::TargetOf(*renderer))
                 .SetLoops(flash.blinks * 2, ks::LoopType::Yoyo);
-        running.push_back({.material = weak, .rest = rest, .tween = tween});
     }
 }

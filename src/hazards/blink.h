@@ -9,6 +9,12 @@
 // Each material's colour from before its first flash is kept while a flash
 // runs on it, so a flash that starts while an earlier one is still running
 // begins from, and returns to, that rest colour instead of a mid-flash one.
+//
+// Prepare(root) makes ahead what a flash of root needs: the own material
+// instances and a record for each (the ride does it for its bicycle when it
+// starts), so that the flash of a trap hit copies no material and grows no
+// list. The blinker keeps its lists and the records its tweens read, and
+// reuses them. Its running flashes are stopped when it goes.
 #pragma once
 
 #include <memory>
@@ -20,6 +26,7 @@
 namespace ks
 {
 class Material;
+class MeshRenderer;
 class SceneObject;
 }  // namespace ks
 
@@ -33,15 +40,29 @@ public:
         float blinkTime = 0.1f;               // seconds from rest to peak
     };
 
+    Blinker() = default;
+    Blinker(const Blinker&) = delete;
+    Blinker& operator=(const Blinker&) = delete;
+    ~Blinker();
+
     void Start(ks::SceneObject& root, const Flash& flash);
 
+    void Prepare(ks::SceneObject& root);
+
 private:
+    // One material's flash. Its tween's getter and setter hold a pointer to
+    // it, which stays put while the record is reused.
     struct Running
     {
         std::weak_ptr<ks::Material> material;
         ks::Color rest;
         ks::Tween tween;
+        bool InUse() const { return tween.IsActive() && !material.expired(); }
     };
 
-    std::vector<Running> running;
+    // A record whose flash has ended, or a new one.
+    Running& FreeRecord();
+
+    std::vector<std::unique_ptr<Running>> running;
+    std::vector<ks::MeshRenderer*> renderers;
 };

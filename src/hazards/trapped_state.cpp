@@ -41,6 +41,11 @@ void TrappedState::Blink()
     isActive = false;
 }
 
+void TrappedState::Prepare(ks::SceneObject& bicycle)
+{
+    blinker.Prepare(bicycle);
+}
+
 void TrappedState::SetShaker(ks::CameraShaker* value)
 {
     shaker = value;

@@ -52,6 +52,10 @@ public:
 
     void SetShaker(ks::CameraShaker* value);
 
+    // Makes ahead what the flash of a hit on bicycle needs (Blinker::Prepare);
+    // the ride calls it as it starts.
+    void Prepare(ks::SceneObject& bicycle);
+
 private:
     friend void Describe(ks::Fields<TrappedState>& f);
 

@@ -53,6 +53,11 @@ void RunState::OnEntered(std::shared_ptr<EnterDataBase> /*data*/)
         ks::Debug::LogError("RunState entered without a bicycle to ride");
         return;
     }
+    // What a trap hit's flash needs is made now, not in the middle of the ride.
+    if (auto* trapped = dynamic_cast<TrappedState*>(obstacleHitState.Get()))
+    {
+        trapped->Prepare(bicycle->GetObject());
+    }
     if (runnerCamera)
     {
         runnerCamera->SetActive(true);

@@ -83,4 +83,49 @@ TEST_F(BlinkTest, AnOverlappingFlashEndsOnTheRestColourNotAMidFlashOne)
     EXPECT_EQ(Glow(frame), rest);
 }
 
+// What the ride does when it starts: the flash of a later hit then copies
+// nothing, and flashes the instances made here.
+TEST_F(BlinkTest, PrepareMakesTheOwnMaterialsAFlashWouldUse)
+{
+    ks::SceneObject& bike = ks::SceneObject::Create("Bicycle");
+    ks::MeshRenderer& frame = MakePart(bike, "Frame", ks::Colors::BLACK);
+    ks::MeshRenderer& spare = MakePart(bike, "Spare", ks::Colors::BLACK);
+    spare.GetObject().SetActive(false);
+    Blinker blinker;
+    blinker.Prepare(bike);
+    const std::shared_ptr<ks::Material> made = frame.OwnMaterialIfAny();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(spare.OwnMaterialIfAny(), nullptr);
+    blinker.Start(bike, {.blinks = 1, .color = ks::Colors::WHITE, .blinkTime = 0.1f});
+    EXPECT_EQ(frame.OwnMaterialIfAny(), made);
+    Frames(6);
+    EXPECT_EQ(made->GetColor(ks::Material::EMISSION_COLOR), ks::Colors::WHITE);
+}
+
+// Flashes one after another reuse the blinker's records; one that goes
+// stops its flashes where they are.
+TEST_F(BlinkTest, FlashesRunAgainAndStopWithTheBlinker)
+{
+    ks::SceneObject& bike = ks::SceneObject::Create("Bicycle");
+    ks::MeshRenderer& frame = MakePart(bike, "Frame", ks::Colors::BLACK);
+    const Blinker::Flash flash{.blinks = 1, .color = ks::Colors::WHITE, .blinkTime = 0.1f};
+    {
+        Blinker blinker;
+        for (int round = 0; round < 3; ++round)
+        {
+            blinker.Start(bike, flash);
+            Frames(6);
+            EXPECT_EQ(Glow(frame), ks::Colors::WHITE) << "round " << round;
+            Frames(7);
+            EXPECT_EQ(Glow(frame), ks::Colors::BLACK) << "round " << round;
+        }
+        blinker.Start(bike, flash);
+        Frames(3);
+    }
+    const ks::Color stopped = Glow(frame);
+    EXPECT_NE(stopped, ks::Colors::BLACK);
+    Frames(12);
+    EXPECT_EQ(Glow(frame), stopped);
+}
+
 }  // namespace
