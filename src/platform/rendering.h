@@ -1,5 +1,6 @@
 // Rendering: meshes built at run time and the built-in shapes, mesh filters,
 // renderers with materials and property blocks, colours set by material name,
+// static geometry merged into a few meshes,
 // the directional light with the sky and fog, the cameras with their
 // projections, particle effects, and the render step that hands each frame to
 // a backend. docs/rendering.md is the guide.
@@ -19,3 +20,4 @@
 #include "platform/rendering/render_frame.h"
 #include "platform/rendering/scene_renderer.h"
 #include "platform/rendering/screen.h"
+#include "platform/rendering/static_geometry.h"

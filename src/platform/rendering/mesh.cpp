@@ -26,6 +26,8 @@ void Mesh::Clear()
     vertices.clear();
     normals.clear();
     triangles.clear();
+    colors.clear();
+    emissions.clear();
     Changed();
 }
 
@@ -36,6 +38,7 @@ void Mesh::SetVertices(std::vector<glm::vec3> value)
     {
         normals.clear();
     }
+    DropColorsOfAnotherLength();
     for (std::uint32_t index : triangles)
     {
         if (index >= vertices.size())
@@ -61,6 +64,30 @@ void Mesh::SetNormals(std::vector<glm::vec3> value)
     }
     normals = std::move(value);
     Changed();
+}
+
+void Mesh::SetVertexColors(std::vector<Color> base, std::vector<Color> emission)
+{
+    if (base.size() != emission.size() || (!base.empty() && base.size() != vertices.size()))
+    {
+        Debug::LogError("Mesh \"" + name + "\": " + std::to_string(base.size()) +
+                        " base colours and " + std::to_string(emission.size()) +
+                        " emission colours given for " + std::to_string(vertices.size()) +
+                        " vertices; the colours are left as they were");
+        return;
+    }
+    colors = std::move(base);
+    emissions = std::move(emission);
+    Changed();
+}
+
+void Mesh::DropColorsOfAnotherLength()
+{
+    if (colors.size() != vertices.size())
+    {
+        colors.clear();
+        emissions.clear();
+    }
 }
 
 std::string Mesh::TriangleFault(std::span<const std::uint32_t> indices) const
@@ -110,6 +137,7 @@ void Mesh::Assign(std::span<const glm::vec3> newVertices, std::span<const glm::v
                         " vertices; the normals are dropped");
         normals.clear();
     }
+    DropColorsOfAnotherLength();
     if (const std::string fault = TriangleFault(newTriangles); !fault.empty())
     {
         Debug::LogError(fault);

@@ -11,6 +11,13 @@
 // corners run clockwise. The renderer uploads a mesh again only when its
 // Version() has changed since it last drew it; a mesh is shared by
 // std::shared_ptr between the filters that show it.
+//
+// A mesh may carry colours per vertex (the combined meshes of static
+// geometry do): the vertex colour multiplies the draw's base colour and the
+// vertex emission adds to the draw's emission, so a mesh without them draws
+// as it always has.
+//
+//     mesh->SetVertexColors(baseColors, emissionColors);   // one of each per vertex
 #pragma once
 
 #include <cstdint>
@@ -18,6 +25,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/engine/color.h"
 
 namespace ks
 {
@@ -39,14 +48,18 @@ public:
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
 
-    // Empties vertices, normals and triangles.
+    // Empties vertices, normals, colours and triangles.
     void Clear();
-    // Replaces the vertices; normals of another length are dropped, and
-    // triangles that no longer fit are dropped with an error.
+    // Replaces the vertices; normals and colours of another length are
+    // dropped, and triangles that no longer fit are dropped with an error.
     void SetVertices(std::vector<glm::vec3> value);
     // One normal per vertex; a list of another length is refused with an
     // error naming the mesh.
     void SetNormals(std::vector<glm::vec3> value);
+    // One base colour and one emission colour per vertex, or both empty for
+    // none; lists of another length are refused with an error naming the
+    // mesh, and the colours are left as they were.
+    void SetVertexColors(std::vector<Color> base, std::vector<Color> emission);
     // Three indices per triangle, each below the vertex count. A list that
     // breaks either rule is refused whole with an error naming the mesh, and
     // the mesh keeps no triangles.
@@ -55,7 +68,8 @@ public:
     // mesh's own storage, which it keeps: a mesh refilled every frame
     // allocates nothing once it has grown. The bounds are found once. The
     // rules of SetNormals and SetTriangles hold, with their errors; empty
-    // normals leave the mesh without any.
+    // normals leave the mesh without any. Colours of another length are
+    // dropped.
     void Assign(std::span<const glm::vec3> newVertices, std::span<const glm::vec3> newNormals,
                 std::span<const std::uint32_t> newTriangles);
     // Smooth normals: each vertex gets the area-weighted sum of the normals
@@ -65,6 +79,10 @@ public:
     const std::vector<glm::vec3>& Vertices() const { return vertices; }
     const std::vector<glm::vec3>& Normals() const { return normals; }
     const std::vector<std::uint32_t>& Triangles() const { return triangles; }
+    // Empty, or one per vertex each.
+    const std::vector<Color>& VertexColors() const { return colors; }
+    const std::vector<Color>& VertexEmissions() const { return emissions; }
+    bool HasVertexColors() const { return !colors.empty(); }
     std::size_t TriangleCount() const { return triangles.size() / 3; }
     // Bounds of the vertices (all zero for an empty mesh).
     MeshBounds GetBounds() const { return bounds; }
@@ -76,6 +94,7 @@ public:
 
 private:
     void Changed();
+    void DropColorsOfAnotherLength();
     // The error for triangles that break a rule, or empty when they keep them.
     std::string TriangleFault(std::span<const std::uint32_t> indices) const;
 
@@ -83,6 +102,8 @@ private:
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;
     std::vector<std::uint32_t> triangles;
+    std::vector<Color> colors;
+    std::vector<Color> emissions;
     MeshBounds bounds;
     std::uint64_t id = 0;
     std::uint64_t version = 1;

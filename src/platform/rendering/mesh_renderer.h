@@ -58,14 +58,20 @@ public:
     // overrides on top.
     Color EffectiveColor(std::string_view property) const;
     bool Transparent() const;
+    // Drawn from a StaticGeometry's merged meshes, so the render step leaves
+    // it out (static_geometry.h).
+    bool Merged() const { return merged; }
 
 private:
+    friend class StaticGeometry;
+
     void Awake() override;
     const Material& InUse() const;
 
     mutable std::shared_ptr<Material> shared;
     std::shared_ptr<Material> own;
     MaterialPropertyBlock block;
+    bool merged = false;
 };
 
 // Every MeshRenderer in a hierarchy, root first, depth first in sibling

@@ -11,6 +11,7 @@
 #include "platform/rendering/mesh_filter.h"
 #include "platform/rendering/mesh_renderer.h"
 #include "platform/rendering/screen.h"
+#include "platform/rendering/static_geometry.h"
 
 namespace ks
 {
@@ -89,9 +90,27 @@ void SceneRenderer::BuildFrame(RenderFrame& into)
                            .fogEnd = light->fogEnd};
         break;
     }
+    // Merged static geometry first: one draw per merged mesh, in its
+    // object's place; its parts are left out below.
+    for (StaticGeometry* geometry : Engine::Current()->AllOfType<StaticGeometry>())
+    {
+        if (!geometry->IsActiveAndEnabled())
+        {
+            continue;
+        }
+        const glm::mat4& model = geometry->GetTransform().LocalToWorldMatrix();
+        for (const StaticGeometry::Batch& batch : geometry->Batches())
+        {
+            into.meshes.push_back({.mesh = batch.mesh.get(),
+                                   .model = model,
+                                   .baseColor = Colors::WHITE,
+                                   .emissionColor = Colors::BLACK,
+                                   .castShadows = batch.castShadows});
+        }
+    }
     for (const MeshRenderer* renderer : Engine::Current()->AllOfType<MeshRenderer>())
     {
-        if (!renderer->IsActiveAndEnabled())
+        if (!renderer->IsActiveAndEnabled() || renderer->Merged())
         {
             continue;
         }

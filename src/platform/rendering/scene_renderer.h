@@ -1,6 +1,7 @@
 // SceneRenderer: the frame's render step. It turns the loaded scenes into a
-// RenderFrame (the main camera, the first Light, every enabled MeshRenderer
-// whose object's MeshFilter has a mesh, the particles of every live
+// RenderFrame (the main camera, the first Light, the merged meshes of every
+// StaticGeometry, every other enabled MeshRenderer whose object's MeshFilter
+// has a mesh, the particles of every live
 // ParticleEffect, then every canvas, and the debug lines drawn this frame)
 // and hands it to a backend: the GL renderer in play and screenshots, the
 // null one in logic tests.

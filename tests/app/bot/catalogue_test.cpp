@@ -4,9 +4,11 @@
 // each on its first attempt, and the police chase after the first trap hit
 // must have policemen in it: the run-away policeman has joined the pack
 // before the bicycle reaches the first trap. No policeman of the chasing
-// pack may stand between the camera and the rider.
+// pack may stand between the camera and the rider. Nothing the streets and
+// tracks draw as merged static geometry may move or change while it is played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -186,10 +188,26 @@ TEST_P(CatalogueTest, TheBotWinsTheLevelAtTheFirstAttemptWithPoliceInTheFirstCha
     app::LevelRecord record;
     float joinedAtZ = NAN;
     std::string hidden;
+    std::set<std::string> staticChanges;
+    std::size_t mostMerged = 0;
+    int frame = 0;
     const bool finished = runner.RunUntil(
         [&]
         {
             record.Watch();
+            if (++frame % 60 == 0)
+            {
+                std::size_t merged = 0;
+                for (const ks::StaticGeometry* geometry : ks::FindAllOfType<ks::StaticGeometry>())
+                {
+                    merged += geometry->MergedRenderers();
+                    for (const std::string& change : geometry->Changes())
+                    {
+                        staticChanges.insert(change);
+                    }
+                }
+                mostMerged = std::max(mostMerged, merged);
+            }
             auto* stage = ks::FindFirstOfType<Runner::RunnerRoot>();
             if (std::isnan(joinedAtZ) && stage != nullptr && stage->Bicycle() != nullptr)
             {
@@ -215,6 +233,8 @@ TEST_P(CatalogueTest, TheBotWinsTheLevelAtTheFirstAttemptWithPoliceInTheFirstCha
     EXPECT_LT(joinedAtZ, facts.traps.front().z - JOIN_MARGIN)
         << "the pack was still empty when the bicycle came to " << facts.traps.front().name;
     EXPECT_TRUE(hidden.empty()) << hidden;
+    EXPECT_GT(mostMerged, 1000u) << "the street and the track are merged";
+    EXPECT_TRUE(staticChanges.empty()) << *staticChanges.begin();
     EXPECT_TRUE(log.Texts(ks::LogChannel::Error).empty()) << log.Texts(ks::LogChannel::Error)[0];
 }
 

@@ -149,5 +149,38 @@ TEST(MeshTest, NormalsOfTheWrongCountAreRefused)
                                        "normals are left as they were"});
 }
 
+TEST(MeshTest, VertexColoursComeOnePairPerVertexAndGoWhenTheVerticesNoLongerMatch)
+{
+    LogCapture log;
+    Mesh mesh = GroundFan();
+    const std::vector<Color> red(4, Color{1, 0, 0, 1});
+    const std::vector<Color> glow(4, Color{0, 0.5f, 0, 1});
+    const std::uint64_t before = mesh.Version();
+    mesh.SetVertexColors(red, glow);
+    EXPECT_GT(mesh.Version(), before);
+    EXPECT_TRUE(mesh.HasVertexColors());
+    EXPECT_EQ(mesh.VertexColors(), red);
+    EXPECT_EQ(mesh.VertexEmissions(), glow);
+
+    mesh.SetVertexColors({Color{0, 0, 1, 1}}, {Colors::BLACK});
+    mesh.SetVertexColors(red, {});
+    EXPECT_EQ(mesh.VertexColors(), red) << "both refused, the colours stay";
+    EXPECT_EQ(log.Texts(LogChannel::Error),
+              (std::vector<std::string>{
+                  "Mesh \"View Mesh\": 1 base colours and 1 emission colours given for 4 "
+                  "vertices; the colours are left as they were",
+                  "Mesh \"View Mesh\": 4 base colours and 0 emission colours given for 4 "
+                  "vertices; the colours are left as they were"}));
+
+    mesh.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}});
+    EXPECT_TRUE(mesh.HasVertexColors()) << "as many vertices as before";
+    mesh.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
+    EXPECT_FALSE(mesh.HasVertexColors());
+    EXPECT_TRUE(mesh.VertexEmissions().empty());
+    mesh.SetVertexColors(std::vector<Color>(3, Colors::WHITE), std::vector<Color>(3, Colors::BLACK));
+    mesh.Clear();
+    EXPECT_FALSE(mesh.HasVertexColors());
+}
+
 }  // namespace
 }  // namespace ks

@@ -33,6 +33,10 @@ layout(location = 4) in vec4 a_model2;
 layout(location = 5) in vec4 a_model3;
 layout(location = 6) in vec4 a_base;
 layout(location = 7) in vec4 a_emission;
+// Per vertex, from meshes that carry colours (combined static geometry);
+// white and black for the others, so that those draw by the instance alone.
+layout(location = 8) in vec4 a_vertexBase;
+layout(location = 9) in vec4 a_vertexEmission;
 uniform mat4 u_viewProj;
 uniform mat4 u_lightViewProj;
 out vec3 v_normal;
@@ -49,8 +53,8 @@ void main()
     mat3 m = mat3(model);
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     v_normal = m * (a_normal / max(scale2, vec3(1e-12)));
-    v_base = a_base;
-    v_emission = a_emission.rgb;
+    v_base = a_base * a_vertexBase;
+    v_emission = a_emission.rgb + a_vertexEmission.rgb;
     v_shadow = u_lightViewProj * world;
     v_world = world.xyz;
     gl_Position = u_viewProj * world;
@@ -263,6 +267,10 @@ struct Batch
     std::size_t casters = 0;  // how many of the run, from its start, cast shadows
 };
 
+// The lit shader's per-vertex colours (see LIT_VERTEX).
+constexpr GLuint VERTEX_BASE_ATTRIBUTE = 8;
+constexpr GLuint VERTEX_EMISSION_ATTRIBUTE = 9;
+
 // A mesh not drawn for this many frames gives its buffers back.
 constexpr std::uint64_t EVICT_AFTER_FRAMES = 120;
 
@@ -296,6 +304,10 @@ struct GlRenderer::Impl
     std::vector<Instance> instances;
     std::vector<Batch> opaque;
     std::vector<Batch> transparent;
+    // Kept between frames, so that a steady frame allocates nothing.
+    std::vector<std::size_t> solidDraws;
+    std::vector<std::pair<float, std::size_t>> blendedDraws;
+    std::vector<float> interleaved;
     // The kept-visible region of this frame (see MeshDraw::keepVisible).
     glm::vec4 keepRect{0.0f};
     float keepDepth = 0.0f;
@@ -330,6 +342,11 @@ GlRenderer::Impl::Impl(const GlRendererDesc& d) : desc(d), interface(d.fontPath)
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
                           reinterpret_cast<const void*>(offsetof(LineVertex, color)));
     glBindVertexArray(0);
+    // What a mesh without vertex colours reads for them: they leave the
+    // instance's colours as they are. Generic attribute values are the
+    // context's, not a vertex array's, and nothing else sets these.
+    glVertexAttrib4f(VERTEX_BASE_ATTRIBUTE, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib4f(VERTEX_EMISSION_ATTRIBUTE, 0.0f, 0.0f, 0.0f, 0.0f);
 
     glGenTextures(1, &shadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
@@ -418,11 +435,6 @@ GpuMesh* GlRenderer::Impl::Upload(const Mesh& mesh)
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                              reinterpret_cast<const void*>(3 * sizeof(float)));
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         for (GLuint i = 2; i < 8; ++i)
         {
@@ -436,18 +448,49 @@ GpuMesh* GlRenderer::Impl::Upload(const Mesh& mesh)
         gpu.version = mesh.Version();
         const auto& v = mesh.Vertices();
         const auto& n = mesh.Normals();
-        std::vector<float> interleaved;
-        interleaved.reserve(v.size() * 6);
+        // Position and normal, then the base and emission colours when the
+        // mesh has its own.
+        const bool colored = mesh.HasVertexColors();
+        const std::size_t stride = colored ? 14 : 6;
+        interleaved.clear();
+        interleaved.reserve(v.size() * stride);
         for (std::size_t i = 0; i < v.size(); ++i)
         {
             const glm::vec3 normal = i < n.size() ? n[i] : glm::vec3(0.0f, 1.0f, 0.0f);
             interleaved.insert(interleaved.end(),
                                {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z});
+            if (colored)
+            {
+                const Color& base = mesh.VertexColors()[i];
+                const Color& emission = mesh.VertexEmissions()[i];
+                interleaved.insert(interleaved.end(), {base.r, base.g, base.b, base.a, emission.r,
+                                                       emission.g, emission.b, emission.a});
+            }
         }
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
                      interleaved.data(), GL_DYNAMIC_DRAW);
+        const auto strideBytes = static_cast<GLsizei>(stride * sizeof(float));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, strideBytes, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, strideBytes,
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+        for (const GLuint attribute : {VERTEX_BASE_ATTRIBUTE, VERTEX_EMISSION_ATTRIBUTE})
+        {
+            if (colored)
+            {
+                const std::size_t offset = attribute == VERTEX_BASE_ATTRIBUTE ? 6 : 10;
+                glEnableVertexAttribArray(attribute);
+                glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, strideBytes,
+                                      reinterpret_cast<const void*>(offset * sizeof(float)));
+            }
+            else
+            {
+                glDisableVertexAttribArray(attribute);
+            }
+        }
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mesh.Triangles().size() * sizeof(std::uint32_t)),
                      mesh.Triangles().data(), GL_DYNAMIC_DRAW);
@@ -459,8 +502,10 @@ GpuMesh* GlRenderer::Impl::Upload(const Mesh& mesh)
 
 void GlRenderer::Impl::BuildBatches(const RenderFrame& frame)
 {
-    std::vector<std::size_t> solid;
-    std::vector<std::pair<float, std::size_t>> blended;
+    std::vector<std::size_t>& solid = solidDraws;
+    std::vector<std::pair<float, std::size_t>>& blended = blendedDraws;
+    solid.clear();
+    blended.clear();
     // Past the fog's end a surface is the fog's colour whatever it is, and
     // the sky's horizon stands in for it: whatever lies wholly beyond is left
     // out, so a long street costs what its visible stretch does.

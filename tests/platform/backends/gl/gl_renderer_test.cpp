@@ -11,8 +11,10 @@
 
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/debug_log.h"
+#include "platform/engine.h"
 #include "platform/math/rotation.h"
 #include "platform/rendering/camera_math.h"
+#include "platform/rendering.h"
 #include "platform/rendering/primitives.h"
 
 namespace ks::gl
@@ -513,6 +515,65 @@ TEST_F(GlRendererTest, ScreenshotsAreWrittenAsPngAndAnUnwritablePathIsReported)
     EXPECT_EQ(
         log.Texts(LogChannel::Error),
         std::vector<std::string>{"Screenshot \"/nonexistent-dir/shot.png\" could not be written"});
+}
+
+// The same yard drawn part by part and from its merged meshes: the picture
+// may differ only where a triangle's edge crosses a pixel a hair differently
+// (the merged vertices are placed on the CPU, the parts' on the GPU).
+TEST_F(GlRendererTest, MergedStaticGeometryDrawsThePictureItsPartsDraw)
+{
+    Engine engine;
+    SceneObject& yard = SceneObject::Create("Yard");
+    auto part = [&](PrimitiveShape shape, glm::vec3 at, glm::vec3 euler, glm::vec3 scale,
+                    Color color, Color emission, bool casts)
+    {
+        SceneObject& o = SceneObject::Create({.name = "Part",
+                                              .parent = &yard.GetTransform(),
+                                              .localPosition = at,
+                                              .localRotation = FromEuler(euler),
+                                              .localScale = scale});
+        o.AddComponent<MeshFilter>().SetMesh(BuiltinMesh(shape));
+        auto& r = o.AddComponent<MeshRenderer>();
+        r.SetSharedMaterial(std::make_shared<Material>(
+            MaterialDesc{.name = "Part", .baseColor = color, .emissionColor = emission}));
+        r.castShadows = casts;
+    };
+    part(PrimitiveShape::Plane, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0.6f, 0.6f, 0.55f, 1},
+         Colors::BLACK, false);
+    part(PrimitiveShape::Box, {-1.5f, 0.5f, 0}, {0, 30, 0}, {1, 1, 1.5f}, {0.9f, 0.2f, 0.1f, 1},
+         Colors::BLACK, true);
+    part(PrimitiveShape::Icosphere, {1.2f, 0.8f, 0.5f}, {0, 0, 0}, {1.6f, 1.6f, 1.6f},
+         {0.2f, 0.7f, 0.3f, 1}, Colors::BLACK, true);
+    part(PrimitiveShape::Cylinder, {0.3f, 0.6f, -1.6f}, {0, 0, 90}, {0.4f, 0.9f, 0.4f},
+         {0.3f, 0.4f, 0.9f, 1}, {0.3f, 0.2f, 0.0f, 1}, true);
+    auto frameNow = [&]
+    {
+        RenderFrame built;
+        SceneRenderer::BuildFrame(built);
+        RenderFrame f = Frame();
+        f.light.direction = {0.6f, -1, 0.4f};
+        f.meshes = built.meshes;
+        return f;
+    };
+    const RenderFrame alone = frameNow();
+    ASSERT_EQ(alone.meshes.size(), 4u);
+    const PixelImage before = Draw(alone);
+
+    yard.AddComponent<StaticGeometry>();
+    engine.Step();
+    const RenderFrame merged = frameNow();
+    ASSERT_EQ(merged.meshes.size(), 2u) << "the casters and the ground " << merged.meshes[0].mesh->Name() << " " << merged.meshes[1].mesh->Name() << merged.meshes[2].mesh->Name();
+    const PixelImage after = Draw(merged);
+
+    int differing = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i < before.rgba.size(); ++i)
+    {
+        const int d = std::abs(static_cast<int>(before.rgba[i]) - static_cast<int>(after.rgba[i]));
+        worst = std::max(worst, d);
+        differing += d > 2 ? 1 : 0;
+    }
+    EXPECT_LE(differing, SIZE.x * SIZE.y / 500) << "worst channel difference " << worst;
 }
 
 }  // namespace
