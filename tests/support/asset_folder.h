@@ -6,9 +6,13 @@
 //     assets.Write("resources/Debug.asset", R"({"type": "DebugSettings"})");
 //     ks::Resources::SetRoot(assets.Path());
 //
-// Break() spoils one file of it for a test of the fault that follows:
+// Break() spoils one file of it for a test of the fault that follows, also
+// from a table of broken files (BrokenFile) over a copy of the shipped
+// assets:
 //
 //     ASSERT_TRUE(assets.Break("resources/Debug.asset", "\"type\"", "\"tipe\""));
+//     assets.CopyShippedAssets();
+//     ASSERT_TRUE(assets.Break(broken));
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -23,6 +28,23 @@
 
 namespace ks::testing
 {
+
+// One file of the assets broken in one way: replaced whole (from is null),
+// edited (the first from becomes to), or removed (to is null too); fault is
+// a piece of the message that must name it. Tests print a case by its name.
+struct BrokenFile
+{
+    const char* name;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* fault;
+};
+
+inline void PrintTo(const BrokenFile& broken, std::ostream* out)
+{
+    *out << broken.name;
+}
 
 class AssetFolder
 {
@@ -56,6 +78,19 @@ public:
         const std::filesystem::path file = path / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
+    }
+
+    // Every file the game ships, over whatever the folder holds.
+    void CopyShippedAssets() const
+    {
+        std::filesystem::copy(KICKSTAND_ASSETS_DIR, path,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    }
+
+    ::testing::AssertionResult Break(const BrokenFile& broken) const
+    {
+        return Break(broken.file, broken.from, broken.to);
     }
 
     // Removes the file (to is null), writes to over it whole (from is null),

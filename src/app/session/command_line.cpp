@@ -69,7 +69,8 @@ bool ReadValue(const Flag& flag, std::string_view value, Options& options, std::
     {
         return ReadCount(flag.name, value, options.*(*count), error);
     }
-    if (!flag.words.empty() && std::ranges::find(flag.words, value) == flag.words.end())
+    if (!flag.words.empty() &&
+        std::find(flag.words.begin(), flag.words.end(), value) == flag.words.end())
     {
         error = std::string(flag.name) + " knows " + Listed(flag.words, " and ") + ", not \"" +
                 std::string(value) + "\"";

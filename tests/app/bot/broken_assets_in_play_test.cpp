@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,24 +12,12 @@
 namespace
 {
 
-namespace fs = std::filesystem;
-
-// One file of the shipped assets broken in one way: replaced whole (from is
-// null), edited (the first from becomes to), or removed (to is null too).
-struct Break
-{
-    const char* name;
-    const char* file;
-    const char* from;
-    const char* to;
-    // A piece of the first error line the game writes while it plays.
-    const char* fault;
-};
+using ks::testing::BrokenFile;
 
 // Most of these once wrote a line naming only a scene or a type, a path
 // relative to some other folder, no field, or nothing at all; the rest stand
 // for the other loaders (sounds, templates, the layer table, asset limits).
-const Break BREAKS[] = {
+const BrokenFile BREAKS[] = {
     {"MissingMainScene", "scenes/Main.scene", nullptr, nullptr,
      "Scene \"Main\" couldn't be loaded: no file \"Main.scene\" under assets/"},
     {"EmptyCatalogue", "resources/LevelsSettings.asset", nullptr,
@@ -85,15 +72,10 @@ const Break BREAKS[] = {
      "be at least 0, got -0.35"},
 };
 
-void PrintTo(const Break& broken, std::ostream* out)
-{
-    *out << broken.name;
-}
-
 // The shipped game, with one file broken, played by the bot through its
 // first level (as far as it gets), with sound.
 class BrokenAssetsInPlayTest : public shell_test::BotPlayFixture,
-                               public ::testing::WithParamInterface<Break>
+                               public ::testing::WithParamInterface<BrokenFile>
 {
 protected:
     game_test::HeardSounds heard{engine};
@@ -102,9 +84,9 @@ protected:
 
 TEST_P(BrokenAssetsInPlayTest, TheFirstErrorNamesTheFileUnderAssetsTheObjectAndTheField)
 {
-    const Break& broken = GetParam();
-    fs::copy(KICKSTAND_ASSETS_DIR, assets.Path(), fs::copy_options::recursive);
-    ASSERT_TRUE(assets.Break(broken.file, broken.from, broken.to));
+    const BrokenFile& broken = GetParam();
+    assets.CopyShippedAssets();
+    ASSERT_TRUE(assets.Break(broken));
     ks::Resources::SetRoot(assets.Path());
     engine.Scenes().LoadSceneAsync("Loading");
     PlayUntil(GameRoot::States::Win, 60 * 90);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,19 +10,7 @@
 namespace
 {
 
-namespace fs = std::filesystem;
-
-// One file of the shipped assets broken in one way: replaced whole (from is
-// null), edited (the first from becomes to), or removed (to is null too).
-struct Break
-{
-    const char* name;
-    const char* file;
-    const char* from;
-    const char* to;
-    // A piece of the fault the validator must print.
-    const char* fault;
-};
+using ks::testing::BrokenFile;
 
 std::string DeepScene()
 {
@@ -38,11 +25,12 @@ std::string DeepScene()
 const std::string DEEP_SCENE = DeepScene();
 
 // Each of these once passed --validate with "0 faults".
-const Break BREAKS[] = {
+const BrokenFile BREAKS[] = {
     {"MissingClip", "animations/figure_walk.clip", nullptr, nullptr,
      "assets/animations/thief.controller: field \"states[1].clip\": "
      "assets/animations/figure_walk.clip: no such file"},
-    {"BrokenClip", "animations/spike_strip.clip", nullptr, "{", "animations/spike_strip.clip: does not parse"},
+    {"BrokenClip", "animations/spike_strip.clip", nullptr, "{",
+     "animations/spike_strip.clip: does not parse"},
     {"ClipOfLengthZero", "animations/figure_scuffle.clip", "\"length\": 0.5", "\"length\": 0",
      "animations/figure_scuffle.clip: field \"length\": must be above 0, got 0"},
     {"MissingController", "animations/policeman.controller", nullptr, nullptr,
@@ -91,31 +79,19 @@ const Break BREAKS[] = {
      "assets/scenes/levels/Location_1.scene: does not parse: nested deeper than 256 levels"},
 };
 
-void PrintTo(const Break& broken, std::ostream* out)
-{
-    *out << broken.name;
-}
-
-class ValidateGameTest : public ::testing::TestWithParam<Break>
+class ValidateGameTest : public ::testing::TestWithParam<BrokenFile>
 {
 protected:
     ~ValidateGameTest() override { ks::Resources::SetRoot({}); }
-
-    // The shipped assets, copied so that one file can be broken.
-    void CopyShippedAssets() const
-    {
-        fs::copy(KICKSTAND_ASSETS_DIR, assets.Path(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
 
     ks::testing::AssetFolder assets;
 };
 
 TEST_P(ValidateGameTest, ReportsTheBrokenFile)
 {
-    const Break& broken = GetParam();
-    CopyShippedAssets();
-    ASSERT_TRUE(assets.Break(broken.file, broken.from, broken.to));
+    const BrokenFile& broken = GetParam();
+    assets.CopyShippedAssets();
+    ASSERT_TRUE(assets.Break(broken));
     const std::vector<std::string> faults = app::ValidateGame(assets.Path());
     bool found = false;
     for (const std::string& fault : faults)
