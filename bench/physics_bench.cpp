@@ -17,6 +17,7 @@
 
 #include "allocation_count.h"
 #include "platform/physics.h"
+#include "support/bullet_world.h"
 
 namespace
 {
@@ -99,41 +100,24 @@ constexpr float VIEW_RADIUS = 12.0f;
 class BulletStreet
 {
 public:
-    BulletStreet() : dispatcher(&configuration), world(&dispatcher, &broadphase, &configuration)
+    BulletStreet()
     {
         for (const StreetBox& box : Street())
         {
-            auto shape = std::make_unique<btBoxShape>(
-                btVector3(box.size.x * 0.5f, box.size.y * 0.5f, box.size.z * 0.5f));
-            auto object = std::make_unique<btCollisionObject>();
             btTransform transform;
             transform.setIdentity();
             transform.setOrigin({box.centre.x, box.centre.y, box.centre.z});
             transform.setRotation(btQuaternion(btVector3(0, 1, 0), glm::radians(box.yaw)));
-            object->setCollisionShape(shape.get());
-            object->setWorldTransform(transform);
-            world.addCollisionObject(object.get());
-            shapes.push_back(std::move(shape));
-            objects.push_back(std::move(object));
+            bullet.Add(std::make_unique<btBoxShape>(
+                           btVector3(box.size.x * 0.5f, box.size.y * 0.5f, box.size.z * 0.5f)),
+                       transform, -1);
         }
-        world.updateAabbs();
+        bullet.UpdateBounds();
     }
-    ~BulletStreet()
-    {
-        for (auto& object : objects)
-        {
-            world.removeCollisionObject(object.get());
-        }
-    }
-    btCollisionWorld& World() { return world; }
+    btCollisionWorld& World() { return bullet.World(); }
 
 private:
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    ks::testing::BulletWorld bullet;
 };
 
 ks::PhysicsWorld& OurStreet()

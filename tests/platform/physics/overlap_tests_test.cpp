@@ -20,36 +20,10 @@ using testing::dvec3;
 double ReferenceGap(const Shape& first, const Shape& second)
 {
     auto f = [&](dvec3 p) { return testing::SignedDistance(first, p); };
-    // Golden-section search: one new evaluation per step.
-    auto minimise = [](auto&& g, int iterations)
-    {
-        const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-        double lo = 0.0;
-        double hi = 1.0;
-        double x1 = hi - ratio * (hi - lo);
-        double x2 = lo + ratio * (hi - lo);
-        double g1 = g(x1);
-        double g2 = g(x2);
-        for (int i = 0; i < iterations; ++i)
-        {
-            if (g1 <= g2)
-            {
-                hi = x2;
-                x2 = x1;
-                g2 = g1;
-                x1 = hi - ratio * (hi - lo);
-                g1 = g(x1);
-            }
-            else
-            {
-                lo = x1;
-                x1 = x2;
-                g1 = g2;
-                x2 = lo + ratio * (hi - lo);
-                g2 = g(x2);
-            }
-        }
-        return std::min({g1, g2, g(0.0), g(1.0)});
+    // The least of g over [0, 1], its ends included.
+    auto minimise = [](auto&& g, int iterations) {
+        return std::min(
+            {testing::GoldenSection(g, 0.0, 1.0, iterations, 0.0).least, g(0.0), g(1.0)});
     };
     switch (second.kind)
     {

@@ -15,6 +15,7 @@
 
 #include "platform/physics/physics_world.h"
 #include "platform/physics/reference_scene.h"
+#include "support/bullet_world.h"
 
 namespace ks
 {
@@ -34,7 +35,6 @@ class BulletScene
 {
 public:
     explicit BulletScene(const std::vector<testing::SceneShape>& scene)
-        : dispatcher(&configuration), world(&dispatcher, &broadphase, &configuration)
     {
         for (std::size_t i = 0; i < scene.size(); ++i)
         {
@@ -70,29 +70,15 @@ public:
                     break;
                 }
             }
-            auto object = std::make_unique<btCollisionObject>();
-            object->setCollisionShape(made.get());
-            object->setWorldTransform(transform);
-            object->setUserIndex(static_cast<int>(i));
-            world.addCollisionObject(object.get());
-            shapes.push_back(std::move(made));
-            objects.push_back(std::move(object));
+            bullet.Add(std::move(made), transform, static_cast<int>(i));
         }
-        world.updateAabbs();
-    }
-
-    ~BulletScene()
-    {
-        for (auto& object : objects)
-        {
-            world.removeCollisionObject(object.get());
-        }
+        bullet.UpdateBounds();
     }
 
     std::optional<std::pair<int, float>> Ray(glm::vec3 from, glm::vec3 to)
     {
         btCollisionWorld::ClosestRayResultCallback callback(ToBullet(from), ToBullet(to));
-        world.rayTest(ToBullet(from), ToBullet(to), callback);
+        bullet.World().rayTest(ToBullet(from), ToBullet(to), callback);
         if (!callback.hasHit())
         {
             return std::nullopt;
@@ -127,7 +113,7 @@ public:
             }
         } collect;
         probe.setUserIndex(-1);
-        world.contactTest(&probe, collect);
+        bullet.World().contactTest(&probe, collect);
         std::sort(collect.found.begin(), collect.found.end());
         collect.found.erase(std::unique(collect.found.begin(), collect.found.end()),
                             collect.found.end());
@@ -135,12 +121,7 @@ public:
     }
 
 private:
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    testing::BulletWorld bullet;
 };
 
 // Solid shapes only, all on one layer: Bullet is asked without filters.

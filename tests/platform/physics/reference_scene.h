@@ -4,7 +4,7 @@
 //
 // The reference works in double precision on signed distances: a shape's
 // signed distance is convex, so along a ray it falls to its minimum and rises
-// again; the ray enters the shape at the first root, found by a ternary
+// again; the ray enters the shape at the first root, found by a golden-section
 // search for the minimum and a bisection before it. Overlaps compare the
 // distance from a sphere's centre with its radius. No bounding volumes are
 // used anywhere.
@@ -14,6 +14,7 @@
 #include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <optional>
 #include <random>
 #include <vector>
@@ -24,6 +25,48 @@ namespace ks::testing
 {
 
 using dvec3 = glm::dvec3;
+
+// What a golden-section search narrowed [lo, hi] to, and the least of the
+// last two values it took there.
+struct GoldenBracket
+{
+    double lo;
+    double hi;
+    double least;
+};
+
+// Golden-section search for the minimum of f, unimodal over [lo, hi]: each
+// step narrows the bracket by the golden ratio with one new evaluation, for
+// at most maxSteps steps and while it is wider than width.
+template <class F>
+GoldenBracket GoldenSection(F&& f, double lo, double hi, int maxSteps, double width)
+{
+    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+    double x1 = hi - ratio * (hi - lo);
+    double x2 = lo + ratio * (hi - lo);
+    double f1 = f(x1);
+    double f2 = f(x2);
+    for (int step = 0; step < maxSteps && hi - lo > width; ++step)
+    {
+        if (f1 <= f2)
+        {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - ratio * (hi - lo);
+            f1 = f(x1);
+        }
+        else
+        {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + ratio * (hi - lo);
+            f2 = f(x2);
+        }
+    }
+    return {lo, hi, std::min(f1, f2)};
+}
 
 inline double SignedDistance(const Shape& shape, dvec3 p)
 {
@@ -121,34 +164,9 @@ inline std::optional<ReferenceHit> ReferenceRay(const Shape& shape, dvec3 origin
         return std::nullopt;
     }
     double reach = std::isfinite(maxDistance) ? maxDistance : glm::length(origin) + 1000.0;
-    // Golden-section search for the minimum: one new evaluation per step.
-    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-    double lo = 0.0;
-    double hi = reach;
-    double x1 = hi - ratio * (hi - lo);
-    double x2 = lo + ratio * (hi - lo);
-    double f1 = f(x1);
-    double f2 = f(x2);
-    while (hi - lo > 1e-12 * std::max(1.0, reach))
-    {
-        if (f1 <= f2)
-        {
-            hi = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = hi - ratio * (hi - lo);
-            f1 = f(x1);
-        }
-        else
-        {
-            lo = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = lo + ratio * (hi - lo);
-            f2 = f(x2);
-        }
-    }
-    double lowest = (lo + hi) * 0.5;
+    const GoldenBracket bracket =
+        GoldenSection(f, 0.0, reach, std::numeric_limits<int>::max(), 1e-12 * std::max(1.0, reach));
+    double lowest = (bracket.lo + bracket.hi) * 0.5;
     double minimum = std::min({f(lowest), start, f(reach)});
     if (f(reach) <= minimum)
     {
