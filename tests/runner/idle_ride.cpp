@@ -1,5 +1,7 @@
 #include "idle_ride.h"
 
+#include "game/stand_in_controller.h"
+
 namespace ride_test
 {
 
@@ -7,8 +9,8 @@ Runner::RunnerRoot& RideIdle(Thief::Bicycle& bicycle, PoliceFollower* pack)
 {
     auto& root = ks::SceneObject::Create("Runner").AddComponent<Runner::RunnerRoot>();
     root.policeFollower = pack;
-    root.runState =
-        Runner::StateControllerRef(&ks::SceneObject::Create("Ride").AddComponent<IdleController>());
+    root.runState = Runner::StateControllerRef(
+        &ks::SceneObject::Create("Ride").AddComponent<shell_test::StandInController>());
     auto enter = std::make_shared<Runner::RunnerRoot::EnterData>();
     enter->Bicycle = &bicycle;
     root.OnEntered(enter);

@@ -11,22 +11,14 @@
 
 #include "hazards/police_follower.h"
 #include "runner/runner_root.h"
-#include "statemachine/state_controller.h"
 #include "thief/bicycle.h"
 
 namespace ride_test
 {
 
-// Stands in for the ride state: it takes its entry and exit and does nothing.
-class IdleController : public ks::Component, public Morvane::StateMachine::IStateController
-{
-public:
-    void OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase>) override {}
-    std::shared_ptr<Morvane::StateMachine::ExitDataBase> OnExited() override { return nullptr; }
-};
-
-// Makes "Runner" with the runner root (and "Ride" with the idle controller as
-// its Run state) and enters it with the bicycle, the given pack as its police.
+// Makes "Runner" with the runner root (and "Ride" with a stand-in controller,
+// which does nothing, as its Run state) and enters it with the bicycle, the given pack as its
+// police.
 Runner::RunnerRoot& RideIdle(Thief::Bicycle& bicycle, PoliceFollower* pack = nullptr);
 
 }  // namespace ride_test

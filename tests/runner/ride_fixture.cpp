@@ -18,26 +18,6 @@ namespace ride_test
 
 using ks::SceneObject;
 
-void ProbeController::OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> data)
-{
-    ++entered;
-    lastData = std::move(data);
-    if (onEntered)
-    {
-        onEntered();
-    }
-}
-
-std::shared_ptr<Morvane::StateMachine::ExitDataBase> ProbeController::OnExited()
-{
-    ++exited;
-    if (onExited)
-    {
-        onExited();
-    }
-    return nullptr;
-}
-
 void ProbeTrap::Activate()
 {
     log->push_back(GetObject().Name() + ".Activate");
@@ -50,7 +30,6 @@ void ProbeTrap::PlayerTrapped()
 
 namespace
 {
-const ks::ComponentType<ProbeController> PROBE_CONTROLLER("RideTestProbeController");
 const ks::ComponentType<ProbeTrap> PROBE_TRAP("RideTestProbeTrap");
 }  // namespace
 
@@ -84,10 +63,10 @@ RideFixture::RideFixture()
     auto& expBar = expBarObject->AddComponent<RewardSystem::ExpRewardCollector>();
 
     SceneObject& controllers = SceneObject::Create("Controllers");
-    steering = &controllers.AddComponent<ProbeController>();
-    trapped = &SceneObject::Create("Trapped").AddComponent<ProbeController>();
-    moveInCar = &SceneObject::Create("Move In Car").AddComponent<ProbeController>();
-    fail = &SceneObject::Create("Fail").AddComponent<ProbeController>();
+    steering = &controllers.AddComponent<shell_test::StandInController>();
+    trapped = &SceneObject::Create("Trapped").AddComponent<shell_test::StandInController>();
+    moveInCar = &SceneObject::Create("Move In Car").AddComponent<shell_test::StandInController>();
+    fail = &SceneObject::Create("Fail").AddComponent<shell_test::StandInController>();
 
     ride = &SceneObject::Create("Ride").AddComponent<Runner::RunState>();
     ride->runnerCamera = runnerCamera;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/stand_in_controller.h"
 #include "hazards/trap.h"
 #include "platform/storage/preference_store.h"
 #include "runner/run_state.h"
@@ -25,20 +26,6 @@
 
 namespace ride_test
 {
-
-// Records what a flow machine asks of the controller of one of its states.
-class ProbeController : public ks::Component, public Morvane::StateMachine::IStateController
-{
-public:
-    void OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> data) override;
-    std::shared_ptr<Morvane::StateMachine::ExitDataBase> OnExited() override;
-
-    int entered = 0;
-    int exited = 0;
-    std::shared_ptr<Morvane::StateMachine::EnterDataBase> lastData;
-    std::function<void()> onEntered;  // runs inside OnEntered, after the count
-    std::function<void()> onExited;   // runs inside OnExited, after the count
-};
 
 // Logs "NAME.Activate" and "NAME.PlayerTrapped" into the fixture's trap log.
 class ProbeTrap : public Trap
@@ -77,10 +64,10 @@ protected:
     ks::SceneObject* car = nullptr;
     Runner::RunnerRoot* root = nullptr;
     Runner::RunState* ride = nullptr;
-    ProbeController* steering = nullptr;
-    ProbeController* trapped = nullptr;
-    ProbeController* moveInCar = nullptr;
-    ProbeController* fail = nullptr;
+    shell_test::StandInController* steering = nullptr;
+    shell_test::StandInController* trapped = nullptr;
+    shell_test::StandInController* moveInCar = nullptr;
+    shell_test::StandInController* fail = nullptr;
     ks::SceneObject* runnerCamera = nullptr;
     ks::SceneObject* underAttackCamera = nullptr;
     ks::SceneObject* progressBarObject = nullptr;

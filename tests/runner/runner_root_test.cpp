@@ -11,9 +11,9 @@
 namespace
 {
 
-using ride_test::ProbeController;
 using Runner::States;
 using Runner::Triggers;
+using shell_test::StandInController;
 
 // The runner root with a stand-in ride controller, so that the bicycle moves
 // only where a test puts it.
@@ -22,13 +22,13 @@ class RunnerRootTest : public ride_test::RideFixture
 protected:
     RunnerRootTest()
     {
-        riding = &ks::SceneObject::Create("Riding").AddComponent<ProbeController>();
+        riding = &ks::SceneObject::Create("Riding").AddComponent<StandInController>();
         root->runState = Runner::StateControllerRef(riding);
     }
 
     float Progress() const { return progressBarObject->GetComponent<ks::Image>()->FillAmount(); }
 
-    ProbeController* riding = nullptr;
+    StandInController* riding = nullptr;
 };
 
 TEST_F(RunnerRootTest, TheRideSwapsTheExpBarForTheProgressBarBeforeItsControllerStarts)

@@ -26,7 +26,8 @@ constexpr const char* RUNNER_SCENE = R"({"objects": [
 
 // The cones start switched off: the search-and-steal controller turns them on.
 const std::string THIEF_STAGE_SCENE =
-    R"({"objects": [)" + StageObject(R"({"type": "StandInState"})", R"({"type": "StandInState"})") +
+    R"({"objects": [)" +
+    StageObject(R"({"type": "StandInController"})", R"({"type": "StandInController"})") +
     R"(,
   {"name": "Camera Rig", "components": [{"type": "PlayerFollower"}]},
   {"name": "Controller", "components": [{"type": "PlayerController"}]},
@@ -50,27 +51,6 @@ const std::string THIEF_STAGE_SCENE =
      {"type": "Bicycle", "fields": {"level": 3, "reward": {"ExpReward": {"Exp": 30}}}}]}
 ]})";
 
-void StandInState::OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> data)
-{
-    lastData = std::move(data);
-    ++entered;
-}
-
-std::shared_ptr<Morvane::StateMachine::ExitDataBase> StandInState::OnExited()
-{
-    ++exited;
-    return nullptr;
-}
-
-void Describe(ks::Fields<StandInState>&)
-{
-}
-
-namespace
-{
-const ks::ComponentType<StandInState> STAND_IN_STATE("StandInState");
-}
-
 ThiefStageFixture::ThiefStageFixture()
 {
     assets.Write("resources/GameSettings.asset", SETTINGS);
@@ -90,14 +70,14 @@ Thief::ThiefGame& ThiefStageFixture::Game()
     return *ks::FindFirstOfType<Thief::ThiefGame>();
 }
 
-StandInState& ThiefStageFixture::RunAwayStandIn()
+shell_test::StandInController& ThiefStageFixture::RunAwayStandIn()
 {
-    return *ks::FindObject("Run Away")->GetComponent<StandInState>();
+    return *ks::FindObject("Run Away")->GetComponent<shell_test::StandInController>();
 }
 
-StandInState& ThiefStageFixture::ArrestingStandIn()
+shell_test::StandInController& ThiefStageFixture::ArrestingStandIn()
 {
-    return *ks::FindObject("Arresting")->GetComponent<StandInState>();
+    return *ks::FindObject("Arresting")->GetComponent<shell_test::StandInController>();
 }
 
 shell_test::FakeRunnerStage& ThiefStageFixture::RunnerStage()

@@ -18,6 +18,7 @@
 #include "actors/policeman.h"
 #include "actors/thief_player.h"
 #include "game/shell_fixture.h"
+#include "game/stand_in_controller.h"
 #include "statemachine/state_controller.h"
 #include "thief/bicycle.h"
 #include "thief/thief_game.h"
@@ -25,18 +26,6 @@
 
 namespace thief_testing
 {
-
-// A controller that records its entries and exits.
-class StandInState : public ks::Component, public Morvane::StateMachine::IStateController
-{
-public:
-    void OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> data) override;
-    std::shared_ptr<Morvane::StateMachine::ExitDataBase> OnExited() override;
-
-    std::shared_ptr<Morvane::StateMachine::EnterDataBase> lastData;
-    int entered = 0;
-    int exited = 0;
-};
 
 // The thief scene the fixture writes; a test may write a variant of it
 // before the level starts.
@@ -52,8 +41,8 @@ protected:
 
     Thief::ThiefStageRoot& Root() { return Thief::ThiefStageRoot::Instance(); }
     Thief::ThiefGame& Game();
-    StandInState& RunAwayStandIn();
-    StandInState& ArrestingStandIn();
+    shell_test::StandInController& RunAwayStandIn();
+    shell_test::StandInController& ArrestingStandIn();
     shell_test::FakeRunnerStage& RunnerStage();
     ThiefPlayer& Thief();
     Policeman& Cop(const char* name);
