@@ -6,6 +6,8 @@
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/physics/overlap_tests.h"
+
 namespace ks
 {
 
@@ -31,18 +33,6 @@ float SphereEntry(glm::vec3 origin, glm::vec3 direction, glm::vec3 centre, float
         return -1.0f;
     }
     return -b - std::sqrt(h2);
-}
-
-glm::vec3 ClosestOnSegment(glm::vec3 p, glm::vec3 a, glm::vec3 b)
-{
-    glm::vec3 ab = b - a;
-    float length2 = glm::dot(ab, ab);
-    if (length2 <= 0.0f)
-    {
-        return a;
-    }
-    float s = std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f);
-    return a + ab * s;
 }
 }  // namespace
 
@@ -71,7 +61,7 @@ bool IntersectRay(const Ray& ray, const CapsuleShape& capsule, ShapeHit& hit)
     // a ray starting outside all three, the first entry into the union is the
     // earliest entry into any part.
     float r = capsule.radius;
-    glm::vec3 nearest = ClosestOnSegment(ray.origin, capsule.a, capsule.b);
+    glm::vec3 nearest = ClosestPointOnSegment(ray.origin, capsule.a, capsule.b);
     glm::vec3 away = ray.origin - nearest;
     if (glm::dot(away, away) < r * r)
     {
@@ -116,7 +106,7 @@ bool IntersectRay(const Ray& ray, const CapsuleShape& capsule, ShapeHit& hit)
         return false;
     }
     glm::vec3 point = ray.origin + ray.direction * best;
-    glm::vec3 outward = point - ClosestOnSegment(point, capsule.a, capsule.b);
+    glm::vec3 outward = point - ClosestPointOnSegment(point, capsule.a, capsule.b);
     float outwardLength = glm::length(outward);
     hit.distance = best;
     hit.normal = outwardLength > 0.0f ? outward / outwardLength : -ray.direction;
