@@ -7,6 +7,7 @@
 
 #include "app/session/level_play.h"
 #include "app/session/render_window.h"
+#include "app/session/session.h"
 #include "game/level_checks.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
@@ -149,14 +150,7 @@ int WriteLevelSheet(const std::string& path)
         }
         Place(*thief, sheet, left, top);
         Place(*runner, sheet, left + cellWidth + GAP, top);
-        for (const ks::LogLine& line : gameLog.Lines())
-        {
-            if (line.channel == ks::LogChannel::Error)
-            {
-                std::fprintf(stderr, "%s\n", line.text.c_str());
-            }
-        }
-        gameLog.Clear();
+        PassOnErrors(gameLog);
     }
     if (!ks::gl::WritePng(path, sheet))
     {

@@ -179,14 +179,7 @@ int PlayLevels(const Options& options, ks::PreferenceStore& store)
             return 1;
         }
         record.Watch();
-        for (const ks::LogLine& line : gameLog.Lines())
-        {
-            if (line.channel == ks::LogChannel::Error)
-            {
-                std::fprintf(stderr, "%s\n", line.text.c_str());
-            }
-        }
-        gameLog.Clear();
+        PassOnErrors(gameLog);
         for (; printed < record.Finished().size(); ++printed)
         {
             const LevelRecord::Attempt& attempt = record.Finished()[printed];

@@ -1,5 +1,7 @@
 #include "app/session/session.h"
 
+#include <cstdio>
+
 #include "game/player_data.h"
 #include "platform/analytics.h"
 #include "platform/engine/application.h"
@@ -8,6 +10,18 @@
 
 namespace app
 {
+
+void PassOnErrors(ks::LogCapture& gameLog)
+{
+    for (const ks::LogLine& line : gameLog.Lines())
+    {
+        if (line.channel == ks::LogChannel::Error)
+        {
+            std::fprintf(stderr, "%s\n", line.text.c_str());
+        }
+    }
+    gameLog.Clear();
+}
 
 void PrepareRun(const Options& options, const std::filesystem::path& dataDir)
 {

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "app/bot/game_bot.h"
-#include "app/session/command_line.h"
 #include "app/demos/actors_demo.h"
 #include "app/demos/props_demo.h"
 #include "app/demos/rewards_demo.h"
 #include "app/demos/test_scene.h"
+#include "app/session/command_line.h"
 #include "game/game_data_check.h"
 #include "game/game_root.h"
 #include "game/level_builder.h"
@@ -29,6 +29,7 @@
 #include "game/skin_catalogue_check.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/debug_log.h"
 #include "platform/engine.h"
 #include "platform/engine/development_run.h"
 #include "platform/engine/resources.h"
@@ -138,6 +139,11 @@ struct Session
         }
     }
 };
+
+// The error lines a held-back game log (a tool's, whose own lines would be
+// buried by the game's) took since the last call, written to the error
+// stream as they came; the log is cleared.
+void PassOnErrors(ks::LogCapture& gameLog);
 
 // What the options change before the first frame: the stored level to start
 // at, the development-run switches and where level reports are kept. Call it
