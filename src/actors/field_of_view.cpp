@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "platform/physics/lanes.h"
 #include "platform/physics/physics_queries.h"
 
 namespace
@@ -106,7 +107,13 @@ EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast, const ViewCastIn
 void FieldOfView::Sweep(const FanTable& fan, float radius)
 {
     const glm::vec3 origin = GetTransform().Position();
-    CastFan(origin, radius, fan.directions, sweepEnds);
+    const ks::QueryFilter filter{.mask = obstacleMask};
+    sweepEnds.resize(fan.directions.size());
+    ks::Physics::RaycastFanEnds(origin, fan.rays, {}, radius, sweepEnds, filter);
+    for (std::size_t i = 0; i < sweepEnds.size(); ++i)
+    {
+        EndMisses(origin, radius, fan.directions[i], sweepEnds[i]);
+    }
     const bool drawLines = ks::Physics::DebugLinesOn();
     if (drawLines)
     {
@@ -121,7 +128,7 @@ void FieldOfView::Sweep(const FanTable& fan, float radius)
     // cast, so this is FindEdge for each edge, with far fewer queries. The
     // first halving ray of each edge comes from the table.
     edges.clear();
-    fanDirections.clear();
+    edgeRays.clear();
     for (std::size_t i = 1; i < sweepEnds.size(); ++i)
     {
         const ks::RayEnd& previous = sweepEnds[i - 1];
@@ -130,20 +137,34 @@ void FieldOfView::Sweep(const FanTable& fan, float radius)
         {
             edges.push_back({i, fan.angles[i - 1], fan.angles[i], glm::vec3(0.0f),
                              glm::vec3(0.0f)});
-            fanDirections.push_back(fan.halfwayDirections[i]);
+            edgeRays.push_back(static_cast<std::uint32_t>(i));
         }
     }
     for (int step = 0; step < edgeResolveIterations && !edges.empty(); ++step)
     {
-        if (step > 0)
+        fanDirections.clear();
+        halvingEnds.resize(edges.size());
+        if (step == 0)
         {
-            fanDirections.clear();
+            for (std::uint32_t i : edgeRays)
+            {
+                fanDirections.push_back(fan.halfwayDirections[i]);
+            }
+            ks::Physics::RaycastFanEnds(origin, fan.halfwayRays, edgeRays, radius, halvingEnds,
+                                        filter);
+        }
+        else
+        {
             for (const PendingEdge& edge : edges)
             {
                 fanDirections.push_back(Direction((edge.minAngle + edge.maxAngle) / 2.0f));
             }
+            ks::Physics::RaycastFanEnds(origin, fanDirections, radius, halvingEnds, filter);
         }
-        CastFan(origin, radius, fanDirections, halvingEnds);
+        for (std::size_t e = 0; e < edges.size(); ++e)
+        {
+            EndMisses(origin, radius, fanDirections[e], halvingEnds[e]);
+        }
         for (std::size_t e = 0; e < edges.size(); ++e)
         {
             if (drawLines)
@@ -186,18 +207,12 @@ void FieldOfView::Sweep(const FanTable& fan, float radius)
     }
 }
 
-void FieldOfView::CastFan(glm::vec3 origin, float radius, const std::vector<glm::vec3>& directions,
-                          std::vector<ks::RayEnd>& ends)
+void FieldOfView::EndMisses(glm::vec3 origin, float radius, glm::vec3 direction, ks::RayEnd& end)
 {
-    ends.resize(directions.size());
-    ks::Physics::RaycastFanEnds(origin, directions, radius, ends, {.mask = obstacleMask});
-    for (std::size_t i = 0; i < ends.size(); ++i)
+    if (!end.hit)
     {
-        if (!ends[i].hit)
-        {
-            ends[i].point = origin + directions[i] * radius;
-            ends[i].distance = radius;
-        }
+        end.point = origin + direction * radius;
+        end.distance = radius;
     }
 }
 
@@ -228,6 +243,8 @@ void RefreshFan(Table& fan, float yaw, float first, float step, long count, Angl
         fan.directions.push_back(Direction(angle));
         fan.halfwayDirections.push_back(Direction(halfway));
     }
+    fan.rays.Assign(fan.directions);
+    fan.halfwayRays.Assign(fan.halfwayDirections);
 }
 
 }  // namespace
@@ -269,11 +286,22 @@ void FieldOfView::DrawFieldOfView()
 void FieldOfView::BuildMesh()
 {
     const glm::mat4 toLocal = GetTransform().WorldToLocalMatrix();
-    meshVertices.clear();
-    meshVertices.emplace_back(0.0f);
-    for (const glm::vec3& point : viewPoints)
+    meshVertices.resize(viewPoints.size() + 1);
+    meshVertices[0] = glm::vec3(0.0f);
+    // toLocal * (point, 1) four components at once, in glm's order of
+    // operations: (m0 x + m1 y) + (m2 z + m3).
+    auto column = [&](int c)
+    { return ks::Lanes{toLocal[c][0], toLocal[c][1], toLocal[c][2], toLocal[c][3]}; };
+    const ks::Lanes m0 = column(0);
+    const ks::Lanes m1 = column(1);
+    const ks::Lanes m2 = column(2);
+    const ks::Lanes m3 = column(3);
+    for (std::size_t k = 0; k < viewPoints.size(); ++k)
     {
-        meshVertices.emplace_back(toLocal * glm::vec4(point, 1.0f));
+        const glm::vec3 p = viewPoints[k];
+        const ks::Lanes local = (m0 * ks::Broadcast(p.x) + m1 * ks::Broadcast(p.y)) +
+                                (m2 * ks::Broadcast(p.z) + m3);
+        meshVertices[k + 1] = glm::vec3(local[0], local[1], local[2]);
     }
     // A fan around the first vertex: its triangles depend on the number of
     // points alone, and a flat fan swept by rising angle faces straight up.

@@ -150,6 +150,9 @@ private:
         std::vector<float> angles;
         std::vector<glm::vec3> directions;
         std::vector<glm::vec3> halfwayDirections;  // [i]: between rays i - 1 and i
+        // Both made ready for the fan (normalised and inverted) with them.
+        ks::FanDirections rays;
+        ks::FanDirections halfwayRays;
     };
 
     bool IsEdge(bool previousHit, float previousDistance, bool nextHit, float nextDistance) const;
@@ -157,10 +160,8 @@ private:
     // Casts one ray per entry of the table, refines the edges between
     // neighbours, and appends edge points and ray ends to viewPoints.
     void Sweep(const FanTable& fan, float radius);
-    // One fan of display rays into ends; a ray that hits nothing ends at
-    // its full radius, as ViewCast has it.
-    void CastFan(glm::vec3 origin, float radius, const std::vector<glm::vec3>& directions,
-                 std::vector<ks::RayEnd>& ends);
+    // A ray that hits nothing ends at its full radius, as ViewCast has it.
+    static void EndMisses(glm::vec3 origin, float radius, glm::vec3 direction, ks::RayEnd& end);
     void BuildMesh();
 
     std::shared_ptr<ks::Mesh> viewMesh;
@@ -181,6 +182,7 @@ private:
     std::vector<ks::RayEnd> halvingEnds;
     std::vector<ks::Collider*> found;
     std::vector<PendingEdge> edges;
+    std::vector<std::uint32_t> edgeRays;  // the later ray of each edge
 };
 
 void Describe(ks::Fields<FieldOfView>& f);

@@ -376,53 +376,79 @@ namespace
 {
 
 // The sweep bisects all its edges together; its outline must be the one a
-// ray-by-ray walk with FindEdge gives, point for point.
+// ray-by-ray walk with FindEdge gives, point for point: with a threshold and
+// several halvings, and with threshold 0, where nearly every pair of hits on
+// a wall is an edge, among turned boxes.
 TEST_F(ConeSweepTest, OutlineEqualsTheRayByRayWalk)
 {
     FieldOfView& cone = MakeCone(120, true);
     cone.GetTransform().SetPosition({0.5f, 1, -1});
     cone.GetTransform().SetEulerAngles({0, 20, 0});
     cone.viewRadius = 20;
-    cone.edgeResolveIterations = 3;
-    cone.edgeDstThreshold = 0.5f;
     cone.meshResolution = 2;
     cone.meshResolutionPeripheralVision = 40;
     MakeWall({-6, 0, 8}, {6, 2, 2});
     MakeWall({5, 0, 12}, {3, 2, 8});
     MakeWall({0, 0, -4}, {2, 2, 1});
+    MakeWall({-9, 0, -2}, {1, 2, 5});
+    Frames(1);
+    {
+        ks::SceneObject& turned = ks::SceneObject::Create(
+            {.name = "Crate", .layer = OBSTACLE_LAYER, .localPosition = {2, 0, 6}});
+        turned.GetTransform().SetEulerAngles({0, 33, 0});
+        auto& box = turned.AddComponent<ks::BoxCollider>();
+        box.SetSize({1.5f, 2, 1});
+        box.SetStatic(true);
+    }
     Frames(1);
 
-    std::vector<glm::vec3> expected;
-    const auto walk = [&](auto angleOf, int count, float radius)
+    struct Settings
     {
-        std::optional<ViewCastInfo> previous;
-        for (int i = 0; i <= count; ++i)
+        int iterations;
+        float threshold;
+        std::size_t edgePointsAtLeast;
+    };
+    for (const Settings settings :
+         {Settings{3, 0.5f, 10}, Settings{1, 0.0f, 100}, Settings{4, 0.0f, 100}})
+    {
+        SCOPED_TRACE(::testing::Message() << settings.iterations << " halvings, threshold "
+                                          << settings.threshold);
+        cone.edgeResolveIterations = settings.iterations;
+        cone.edgeDstThreshold = settings.threshold;
+        std::vector<glm::vec3> expected;
+        const auto walk = [&](auto angleOf, int count, float radius)
         {
-            const ViewCastInfo cast = cone.ViewCast(angleOf(static_cast<float>(i)), radius);
-            if (previous && (previous->hit != cast.hit ||
-                             (cast.hit && std::abs(previous->distance - cast.distance) > 0.5f)))
+            std::optional<ViewCastInfo> previous;
+            for (int i = 0; i <= count; ++i)
             {
-                const EdgeInfo edge = cone.FindEdge(*previous, cast, radius);
-                for (const glm::vec3& p : {edge.pointA, edge.pointB})
+                const ViewCastInfo cast = cone.ViewCast(angleOf(static_cast<float>(i)), radius);
+                if (previous &&
+                    (previous->hit != cast.hit ||
+                     (cast.hit && std::abs(previous->distance - cast.distance) > settings.threshold)))
                 {
-                    if (p != glm::vec3(0.0f))
+                    const EdgeInfo edge = cone.FindEdge(*previous, cast, radius);
+                    for (const glm::vec3& p : {edge.pointA, edge.pointB})
                     {
-                        expected.push_back(p);
+                        if (p != glm::vec3(0.0f))
+                        {
+                            expected.push_back(p);
+                        }
                     }
                 }
+                expected.push_back(cast.point);
+                previous = cast;
             }
-            expected.push_back(cast.point);
-            previous = cast;
-        }
-    };
-    const float yaw = cone.GetTransform().EulerAngles().y;
-    walk([&](float i) { return yaw - 60 + (120.0f / 240.0f) * i; }, 240, 20);
-    walk([&](float j) { return yaw + 60 + (240.0f * j) / 40.0f; }, 40, 10);
+        };
+        const float yaw = cone.GetTransform().EulerAngles().y;
+        walk([&](float i) { return yaw - 60 + (120.0f / 240.0f) * i; }, 240, 20);
+        walk([&](float j) { return yaw + 60 + (240.0f * j) / 40.0f; }, 40, 10);
 
-    cone.DrawFieldOfView();
+        cone.DrawFieldOfView();
 
-    ASSERT_GT(expected.size(), 241u + 41u) << "the walls make edges";
-    EXPECT_EQ(cone.ViewPoints(), expected);
+        ASSERT_GE(expected.size(), 241u + 41u + settings.edgePointsAtLeast)
+            << "the walls make edges";
+        EXPECT_EQ(cone.ViewPoints(), expected);
+    }
 }
 
 }  // namespace

@@ -47,6 +47,13 @@ void Physics::RaycastFanEnds(glm::vec3 origin, std::span<const glm::vec3> direct
     Current().World().RaycastFanEnds(origin, directions, maxDistance, filter, ends);
 }
 
+void Physics::RaycastFanEnds(glm::vec3 origin, const FanDirections& directions,
+                             std::span<const std::uint32_t> picked, float maxDistance,
+                             std::span<RayEnd> ends, const QueryFilter& filter)
+{
+    Current().World().RaycastFanEnds(origin, directions, picked, maxDistance, filter, ends);
+}
+
 void Physics::OverlapSphere(glm::vec3 centre, float radius, std::vector<Collider*>& results,
                             const QueryFilter& filter)
 {

@@ -51,6 +51,11 @@ public:
     static void RaycastFanEnds(glm::vec3 origin, std::span<const glm::vec3> directions,
                                float maxDistance, std::span<RayEnd> ends,
                                const QueryFilter& filter = {});
+    // The same from prepared directions, all of them or those picked
+    // (PhysicsWorld::RaycastFanEnds).
+    static void RaycastFanEnds(glm::vec3 origin, const FanDirections& directions,
+                               std::span<const std::uint32_t> picked, float maxDistance,
+                               std::span<RayEnd> ends, const QueryFilter& filter = {});
     // The colliders the sphere touches (results is cleared first).
     static void OverlapSphere(glm::vec3 centre, float radius, std::vector<Collider*>& results,
                               const QueryFilter& filter = {});

@@ -55,30 +55,110 @@ void PhysicsWorld::FanColumns::Resize(std::size_t count)
     iy.resize(padded);
     iz.resize(padded);
     near.resize(padded);
+    valid.assign(padded, 0);
 }
 
-[[gnu::always_inline]] inline bool PhysicsWorld::FanColumns::Wedge::Misses(const Aabb& bounds,
-                                                                        glm::vec3 origin) const
+namespace
 {
-    if (!valid)
+
+// Four directions normalised lane by lane with the steps of a single cast
+// (sqrtps rounds as sqrtss does), and their inverses as SafeInverse makes
+// them: a zero component gets a huge stand-in of its sign. A zero or
+// non-finite direction is blank: zero, and not valid.
+void NormaliseLanes(const float* x, const float* y, const float* z, float* nx, float* ny,
+                    float* nz, float* ix, float* iy, float* iz, std::int32_t* valid)
+{
+    const Lanes one = Broadcast(1.0f);
+    const Lanes none{};
+    const Lanes hugeInverse = Broadcast(1e30f);
+    const Lanes signBit = Broadcast(-0.0f);
+    Lanes dx = LoadLanes(x);
+    Lanes dy = LoadLanes(y);
+    Lanes dz = LoadLanes(z);
+    Lanes length = LaneSqrt(dx * dx + dy * dy + dz * dz);
+    LaneMask usable = (length > none) & (length <= Broadcast(std::numeric_limits<float>::max()));
+    Lanes scale = one / (usable ? length : one);
+    dx = usable ? dx * scale : none;
+    dy = usable ? dy * scale : none;
+    dz = usable ? dz * scale : none;
+    StoreLanes(nx, dx);
+    StoreLanes(ny, dy);
+    StoreLanes(nz, dz);
+    auto inverse = [&](Lanes d)
     {
-        return false;
-    }
-    // The greatest reach of the box's corners across each side, seen from
-    // above; the box misses when that is still outside. The slack is far
-    // below the margin by which tree bounds exceed their shapes.
-    const float cx = (bounds.min.x + bounds.max.x) * 0.5f - origin.x;
-    const float cz = (bounds.min.z + bounds.max.z) * 0.5f - origin.z;
-    const float hx = (bounds.max.x - bounds.min.x) * 0.5f;
-    const float hz = (bounds.max.z - bounds.min.z) * 0.5f;
-    auto outside = [&](float nx, float nz)
-    {
-        const float across = nx * cx + nz * cz;
-        const float extent = std::abs(nx) * hx + std::abs(nz) * hz;
-        const float slack = 1e-5f * (std::abs(nx * cx) + std::abs(nz * cz) + extent);
-        return across + extent < -slack;
+        Lanes sign = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(d) &
+                                             reinterpret_cast<LaneMask>(signBit));
+        Lanes stand = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(hugeInverse) |
+                                              reinterpret_cast<LaneMask>(sign));
+        return d != none ? one / (d != none ? d : one) : stand;
     };
-    return outside(clockwiseX, clockwiseZ) || outside(counterX, counterZ);
+    StoreLanes(ix, inverse(dx));
+    StoreLanes(iy, inverse(dy));
+    StoreLanes(iz, inverse(dz));
+    std::memcpy(valid, &usable, sizeof usable);
+}
+
+}  // namespace
+
+void FanDirections::Assign(std::span<const glm::vec3> directions)
+{
+    count = directions.size();
+    const std::size_t padded = (count + 3) / 4 * 4;
+    x.assign(padded, 0.0f);
+    y.assign(padded, 0.0f);
+    z.assign(padded, 0.0f);
+    ix.resize(padded);
+    iy.resize(padded);
+    iz.resize(padded);
+    valid.resize(padded);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        x[i] = directions[i].x;
+        y[i] = directions[i].y;
+        z[i] = directions[i].z;
+    }
+    for (std::size_t g = 0; g < padded; g += 4)
+    {
+        NormaliseLanes(&x[g], &y[g], &z[g], &x[g], &y[g], &z[g], &ix[g], &iy[g], &iz[g], &valid[g]);
+    }
+}
+
+[[gnu::always_inline]] inline unsigned PhysicsWorld::FanColumns::RunsMet(std::size_t first,
+                                                                         const Aabb& bounds,
+                                                                         glm::vec3 origin) const
+{
+    auto at = [first](const std::vector<float>& column) { return LoadLanes(&column[first]); };
+    LaneMask met = (at(runMinX) <= Broadcast(bounds.max.x)) &
+                   (Broadcast(bounds.min.x) <= at(runMaxX)) &
+                   (at(runMinY) <= Broadcast(bounds.max.y)) &
+                   (Broadcast(bounds.min.y) <= at(runMaxY)) &
+                   (at(runMinZ) <= Broadcast(bounds.max.z)) &
+                   (Broadcast(bounds.min.z) <= at(runMaxZ));
+    if (MaskOf(met) == 0)
+    {
+        return 0;
+    }
+    // The greatest reach of the box's corners across each side of the
+    // wedge, seen from above; the box misses when that is still outside.
+    // The slack is far below the margin by which tree bounds exceed their
+    // shapes.
+    const Lanes cx = Broadcast((bounds.min.x + bounds.max.x) * 0.5f - origin.x);
+    const Lanes cz = Broadcast((bounds.min.z + bounds.max.z) * 0.5f - origin.z);
+    const Lanes hx = Broadcast((bounds.max.x - bounds.min.x) * 0.5f);
+    const Lanes hz = Broadcast((bounds.max.z - bounds.min.z) * 0.5f);
+    const LaneMask magnitude = ~reinterpret_cast<LaneMask>(Broadcast(-0.0f));
+    auto magnitudeOf = [&](Lanes v)
+    { return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(v) & magnitude); };
+    auto inside = [&](Lanes normalX, Lanes normalZ)
+    {
+        const Lanes alongX = normalX * cx;
+        const Lanes alongZ = normalZ * cz;
+        const Lanes extent = magnitudeOf(normalX) * hx + magnitudeOf(normalZ) * hz;
+        const Lanes slack = Broadcast(1e-5f) * (magnitudeOf(alongX) + magnitudeOf(alongZ) + extent);
+        return ~(alongX + alongZ + extent < Lanes{} - slack);
+    };
+    met &= inside(at(clockwiseX), at(clockwiseZ)) & inside(at(counterX), at(counterZ));
+    return MaskOf(met);
 }
 
 ColliderId PhysicsWorld::Add(const ColliderDesc& desc)
@@ -441,7 +521,54 @@ void PhysicsWorld::RaycastFanEnds(glm::vec3 origin, std::span<const glm::vec3> d
 {
     const std::size_t count = std::min(directions.size(), ends.size());
     CastFanColumns(origin, directions, count, maxDistance, filter);
-    for (std::size_t i = 0; i < count; ++i)
+    WriteEnds(origin, ends.first(count));
+}
+
+void PhysicsWorld::RaycastFanEnds(glm::vec3 origin, const FanDirections& directions,
+                                  std::span<const std::uint32_t> picked, float maxDistance,
+                                  const QueryFilter& filter, std::span<RayEnd> ends) const
+{
+    const std::size_t count =
+        std::min(picked.empty() ? directions.Size() : picked.size(), ends.size());
+    fan.Resize(count);
+    if (picked.empty())
+    {
+        const std::size_t padded = fan.x.size();
+        std::copy_n(directions.x.begin(), padded, fan.x.begin());
+        std::copy_n(directions.y.begin(), padded, fan.y.begin());
+        std::copy_n(directions.z.begin(), padded, fan.z.begin());
+        std::copy_n(directions.ix.begin(), padded, fan.ix.begin());
+        std::copy_n(directions.iy.begin(), padded, fan.iy.begin());
+        std::copy_n(directions.iz.begin(), padded, fan.iz.begin());
+        std::copy_n(directions.valid.begin(), padded, fan.valid.begin());
+        // Spare rays past count stay blank.
+        std::fill(fan.valid.begin() + static_cast<std::ptrdiff_t>(count), fan.valid.end(), 0);
+    }
+    else
+    {
+        for (std::size_t k = 0; k < count; ++k)
+        {
+            const std::size_t i = picked[k];
+            if (i >= directions.Size())
+            {
+                continue;  // blank, as Resize left it
+            }
+            fan.x[k] = directions.x[i];
+            fan.y[k] = directions.y[i];
+            fan.z[k] = directions.z[i];
+            fan.ix[k] = directions.ix[i];
+            fan.iy[k] = directions.iy[i];
+            fan.iz[k] = directions.iz[i];
+            fan.valid[k] = directions.valid[i];
+        }
+    }
+    CastNormalisedColumns(origin, count, maxDistance, filter);
+    WriteEnds(origin, ends.first(count));
+}
+
+void PhysicsWorld::WriteEnds(glm::vec3 origin, std::span<RayEnd> ends) const
+{
+    for (std::size_t i = 0; i < ends.size(); ++i)
     {
         RayEnd& end = ends[i];
         end.hit = fan.bestSlot[i] != ColliderId::NONE;
@@ -457,63 +584,45 @@ void PhysicsWorld::CastFanColumns(glm::vec3 origin, std::span<const glm::vec3> d
                                   std::size_t count, float maxDistance,
                                   const QueryFilter& filter) const
 {
-    Refresh();
-    // Rays in columns, so that the coarse test of one collider against a run
-    // of rays is one tight loop; runs of neighbouring rays share a bounding
-    // box that lets a collider skip the whole run. Each direction is
-    // normalised once, here, with the operations of a single cast.
-    bool bounded = std::isfinite(maxDistance);
     fan.Resize(count);
-    std::size_t runs = (count + FanColumns::RUN - 1) / FanColumns::RUN;
-    fan.runs.assign(runs, Aabb{origin, origin});
     for (std::size_t i = 0; i < count; ++i)
     {
         fan.x[i] = directions[i].x;
         fan.y[i] = directions[i].y;
         fan.z[i] = directions[i].z;
     }
-    // Four rays at a time, each lane taking the steps of a single cast:
-    // the square root and divisions are most of a fan's fixed cost per ray.
+    for (std::size_t g = 0; g < fan.x.size(); g += 4)
+    {
+        NormaliseLanes(&fan.x[g], &fan.y[g], &fan.z[g], &fan.x[g], &fan.y[g], &fan.z[g],
+                       &fan.ix[g], &fan.iy[g], &fan.iz[g], &fan.valid[g]);
+    }
+    CastNormalisedColumns(origin, count, maxDistance, filter);
+}
+
+void PhysicsWorld::CastNormalisedColumns(glm::vec3 origin, std::size_t count, float maxDistance,
+                                         const QueryFilter& filter) const
+{
+    Refresh();
+    // Rays in columns, so that the coarse test of one collider against a run
+    // of rays is one tight loop; runs of neighbouring rays share a bounding
+    // box that lets a collider skip the whole run.
+    bool bounded = std::isfinite(maxDistance);
+    std::size_t runs = (count + FanColumns::RUN - 1) / FanColumns::RUN;
+    fan.runs.assign(runs, Aabb{origin, origin});
     const bool originFinite =
         std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
     const LaneMask usable = Broadcast(originFinite && maxDistance > 0.0f ? 1.0f : 0.0f) != Lanes{};
-    const Lanes one = Broadcast(1.0f);
-    const Lanes none{};
-    const Lanes hugeInverse = Broadcast(1e30f);
-    const Lanes signBit = Broadcast(-0.0f);
     const Lanes reach = Broadcast(maxDistance);
     const Lanes ox = Broadcast(origin.x);
     const Lanes oy = Broadcast(origin.y);
     const Lanes oz = Broadcast(origin.z);
     for (std::size_t g = 0; g < fan.x.size(); g += 4)
     {
-        Lanes x = LoadLanes(&fan.x[g]);
-        Lanes y = LoadLanes(&fan.y[g]);
-        Lanes z = LoadLanes(&fan.z[g]);
-        Lanes length = LaneSqrt(x * x + y * y + z * z);
-        LaneMask valid =
-            usable & (length > none) & (length <= Broadcast(std::numeric_limits<float>::max()));
-        Lanes scale = one / (valid ? length : one);
-        x = valid ? x * scale : none;
-        y = valid ? y * scale : none;
-        z = valid ? z * scale : none;
-        StoreLanes(&fan.x[g], x);
-        StoreLanes(&fan.y[g], y);
-        StoreLanes(&fan.z[g], z);
+        LaneMask valid;
+        std::memcpy(&valid, &fan.valid[g], sizeof valid);
+        valid &= usable;
         StoreLanes(&fan.best[g],
                    valid ? reach : Broadcast(-std::numeric_limits<float>::infinity()));
-        // SafeInverse: a zero component gets a huge stand-in of its sign.
-        auto inverse = [&](Lanes d)
-        {
-            Lanes sign = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(d) &
-                                                 reinterpret_cast<LaneMask>(signBit));
-            Lanes stand = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(hugeInverse) |
-                                                  reinterpret_cast<LaneMask>(sign));
-            return d != none ? one / (d != none ? d : one) : stand;
-        };
-        StoreLanes(&fan.ix[g], inverse(x));
-        StoreLanes(&fan.iy[g], inverse(y));
-        StoreLanes(&fan.iz[g], inverse(z));
         unsigned rays = MaskOf(valid);
         if (rays == 0)
         {
@@ -528,6 +637,9 @@ void PhysicsWorld::CastFanColumns(glm::vec3 origin, std::span<const glm::vec3> d
         }
         // The rays' ends; a blank ray ends at the origin, which the run
         // already holds.
+        const Lanes x = LoadLanes(&fan.x[g]);
+        const Lanes y = LoadLanes(&fan.y[g]);
+        const Lanes z = LoadLanes(&fan.z[g]);
         Lanes ex = valid ? ox + x * reach : ox;
         Lanes ey = valid ? oy + y * reach : oy;
         Lanes ez = valid ? oz + z * reach : oz;
@@ -535,11 +647,36 @@ void PhysicsWorld::CastFanColumns(glm::vec3 origin, std::span<const glm::vec3> d
         run.max = glm::max(run.max, glm::vec3(LaneHigh(ex), LaneHigh(ey), LaneHigh(ez)));
     }
 
-    fan.wedges.assign(runs, {});
+    const std::size_t paddedRuns = (runs + 3) / 4 * 4;
+    const float inf = std::numeric_limits<float>::infinity();
+    for (std::vector<float>* column : {&fan.runMinX, &fan.runMinY, &fan.runMinZ})
+    {
+        column->assign(paddedRuns, inf);
+    }
+    for (std::vector<float>* column : {&fan.runMaxX, &fan.runMaxY, &fan.runMaxZ})
+    {
+        column->assign(paddedRuns, -inf);
+    }
+    for (std::vector<float>* column :
+         {&fan.clockwiseX, &fan.clockwiseZ, &fan.counterX, &fan.counterZ})
+    {
+        column->assign(paddedRuns, 0.0f);
+    }
     for (std::size_t run = 0; run < runs; ++run)
     {
-        fan.wedges[run] = RunWedge(run * FanColumns::RUN,
-                                   std::min(count, (run + 1) * FanColumns::RUN));
+        const Aabb& box = fan.runs[run];
+        fan.runMinX[run] = box.min.x;
+        fan.runMinY[run] = box.min.y;
+        fan.runMinZ[run] = box.min.z;
+        fan.runMaxX[run] = box.max.x;
+        fan.runMaxY[run] = box.max.y;
+        fan.runMaxZ[run] = box.max.z;
+        const FanColumns::Wedge wedge =
+            RunWedge(run * FanColumns::RUN, std::min(count, (run + 1) * FanColumns::RUN));
+        fan.clockwiseX[run] = wedge.clockwiseX;
+        fan.clockwiseZ[run] = wedge.clockwiseZ;
+        fan.counterX[run] = wedge.counterX;
+        fan.counterZ[run] = wedge.counterZ;
     }
 
     // Gather once the colliders any ray of the fan can reach: those whose
@@ -604,9 +741,14 @@ void PhysicsWorld::CastFanColumns(glm::vec3 origin, std::span<const glm::vec3> d
         }
         glm::vec3 low = slot.bounds.min - origin;
         glm::vec3 high = slot.bounds.max - origin;
+        unsigned met = 0;
         for (std::size_t run = 0; run < runs; ++run)
         {
-            if (!fan.runs[run].Overlaps(slot.bounds) || fan.wedges[run].Misses(slot.bounds, origin))
+            if (run % 4 == 0)
+            {
+                met = fan.RunsMet(run, slot.bounds, origin);
+            }
+            if ((met >> (run % 4) & 1u) == 0)
             {
                 continue;
             }
@@ -698,12 +840,15 @@ PhysicsWorld::FanColumns::Wedge PhysicsWorld::RunWedge(std::size_t first, std::s
         cwX = moreCw ? x : cwX;
         cwZ = moreCw ? z : cwZ;
     }
+    if (!narrow)
+    {
+        return wedge;
+    }
     // Inside: counterclockwise of the clockwise side, clockwise of the other.
     wedge.clockwiseX = -cwZ;
     wedge.clockwiseZ = cwX;
     wedge.counterX = ccwZ;
     wedge.counterZ = -ccwX;
-    wedge.valid = narrow;  // a quarter turn or more apart: no narrow wedge
     return wedge;
 }
 
@@ -745,9 +890,14 @@ void PhysicsWorld::FanBox(std::uint32_t index, float nearest, glm::vec3 origin, 
     // on it; the bounds are grown beyond the box by far more than the
     // slack allowed here for rounding.
     const Lanes beyond = Broadcast(nearest * 0.99999f);
+    unsigned met = 0;
     for (std::size_t run = 0; run < runs; ++run)
     {
-        if (!fan.runs[run].Overlaps(slot.bounds) || fan.wedges[run].Misses(slot.bounds, origin))
+        if (run % 4 == 0)
+        {
+            met = fan.RunsMet(run, slot.bounds, origin);
+        }
+        if ((met >> (run % 4) & 1u) == 0)
         {
             continue;
         }

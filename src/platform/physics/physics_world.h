@@ -81,6 +81,29 @@ struct RayEnd
     bool hit = false;
 };
 
+// Directions of a fan made ready once for casting many times: each one
+// normalised and inverted as a single cast does it, so that casts from them
+// skip that work (a square root and four divisions a ray, most of a fan's
+// fixed cost). A vision cone's sweep keeps one while its yaw holds.
+//
+//     ks::FanDirections rays;
+//     rays.Assign(directions);                                   // when they change
+//     world.RaycastFanEnds(origin, rays, {}, radius, filter, ends);      // every ray
+//     world.RaycastFanEnds(origin, rays, picked, radius, filter, ends);  // rays picked[k]
+class FanDirections
+{
+public:
+    void Assign(std::span<const glm::vec3> directions);
+    std::size_t Size() const { return count; }
+
+private:
+    friend class PhysicsWorld;
+    std::size_t count = 0;
+    // Whole groups of four; valid holds -1 where a ray has a usable direction.
+    std::vector<float> x, y, z, ix, iy, iz;
+    std::vector<std::int32_t> valid;
+};
+
 // A trigger contact; first was added to the world before second.
 struct TriggerPair
 {
@@ -154,6 +177,12 @@ public:
     void RaycastFanEnds(glm::vec3 origin, std::span<const glm::vec3> directions,
                         float maxDistance, const QueryFilter& filter,
                         std::span<RayEnd> ends) const;
+    // The same from prepared directions: every one when picked is empty,
+    // else directions picked[k] into ends[k] (indices past the end hit
+    // nothing). The ends are those of the raw directions, bit for bit.
+    void RaycastFanEnds(glm::vec3 origin, const FanDirections& directions,
+                        std::span<const std::uint32_t> picked, float maxDistance,
+                        const QueryFilter& filter, std::span<RayEnd> ends) const;
     // Every enabled collider passing the filter that the sphere touches,
     // in the order of addition. results is cleared first.
     void OverlapSphere(glm::vec3 centre, float radius, const QueryFilter& filter,
@@ -241,6 +270,7 @@ private:
         };
         std::vector<float> x, y, z, ix, iy, iz, best, nx, ny, nz, along;
         std::vector<std::uint32_t> bestSlot, bestSerial, near;
+        std::vector<std::int32_t> valid;  // -1 where the ray's direction is usable
         std::vector<int> axis;  // a box winner's entered face, as BoxSlabs gives it
         std::vector<Aabb> runs;
         // Seen from above, every ray of a run lies in the wedge between its
@@ -251,10 +281,14 @@ private:
         {
             float clockwiseX = 0.0f, clockwiseZ = 0.0f;  // inward normal of the clockwise side
             float counterX = 0.0f, counterZ = 0.0f;      // inward normal of the other side
-            bool valid = false;  // false: the rays span too wide or are vertical
-            bool Misses(const Aabb& bounds, glm::vec3 origin) const;
         };
-        std::vector<Wedge> wedges;
+        // The runs' bounds and wedges by columns, so that a box is tested
+        // against four runs at once; a wedge of zero normals culls nothing,
+        // and the spare runs at the end meet nothing.
+        std::vector<float> runMinX, runMinY, runMinZ, runMaxX, runMaxY, runMaxZ;
+        std::vector<float> clockwiseX, clockwiseZ, counterX, counterZ;
+        // Bit k: run first + k may hold a ray that meets bounds.
+        unsigned RunsMet(std::size_t first, const Aabb& bounds, glm::vec3 origin) const;
         std::vector<Candidate> order;
         void Resize(std::size_t count);
     };
@@ -263,7 +297,13 @@ private:
     // best distance, winning slot and entered face.
     void CastFanColumns(glm::vec3 origin, std::span<const glm::vec3> directions,
                         std::size_t count, float maxDistance, const QueryFilter& filter) const;
-    // The wedge of the fan's rays first..last, once they are normalised.
+    // The cast itself, once the fan's columns hold count normalised
+    // directions, their inverses and their validity.
+    void CastNormalisedColumns(glm::vec3 origin, std::size_t count, float maxDistance,
+                               const QueryFilter& filter) const;
+    void WriteEnds(glm::vec3 origin, std::span<RayEnd> ends) const;
+    // The wedge of the fan's rays first..last, once they are normalised;
+    // zero normals when they span a quarter turn or more.
     FanColumns::Wedge RunWedge(std::size_t first, std::size_t last) const;
     // The fan's exact test of one box against every run of rays it may
     // meet; nearest is the distance from the origin to the box's bounds.

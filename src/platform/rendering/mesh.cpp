@@ -1,6 +1,8 @@
 #include "platform/rendering/mesh.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <glm/geometric.hpp>
 
 #include "platform/debug_log.h"
@@ -97,6 +99,18 @@ std::string Mesh::TriangleFault(std::span<const std::uint32_t> indices) const
         return "Mesh \"" + name + "\": " + std::to_string(indices.size()) +
                " triangle indices is not a multiple of 3; the triangles are dropped";
     }
+    // The largest index first, in a loop the compiler makes vector code of
+    // (a mesh refilled every frame checks thousands); the offender is looked
+    // for only when there is one.
+    std::uint32_t highest = 0;
+    for (std::uint32_t index : indices)
+    {
+        highest = std::max(highest, index);
+    }
+    if (indices.empty() || highest < vertices.size())
+    {
+        return {};
+    }
     for (std::uint32_t index : indices)
     {
         if (index >= vertices.size())
@@ -185,12 +199,23 @@ void Mesh::Changed()
         bounds = {};
         return;
     }
-    bounds.min = bounds.max = vertices.front();
-    for (const glm::vec3& v : vertices)
+    // All three components of a vertex at once, as glm::min and glm::max
+    // pick them; each load takes the next vertex's first float as a fourth,
+    // unused lane, so the last vertex is taken alone.
+    using Four = float __attribute__((vector_size(16)));
+    const glm::vec3 first = vertices.front();
+    Four low{first.x, first.y, first.z, 0.0f};
+    Four high = low;
+    for (std::size_t i = 0; i + 1 < vertices.size(); ++i)
     {
-        bounds.min = glm::min(bounds.min, v);
-        bounds.max = glm::max(bounds.max, v);
+        Four v;
+        std::memcpy(&v, &vertices[i], sizeof v);
+        low = v < low ? v : low;
+        high = high < v ? v : high;
     }
+    const glm::vec3 last = vertices.back();
+    bounds.min = glm::min(glm::vec3(low[0], low[1], low[2]), last);
+    bounds.max = glm::max(glm::vec3(high[0], high[1], high[2]), last);
 }
 
 }  // namespace ks

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 #include <random>
 
 #include "platform/physics/reference_scene.h"
@@ -188,7 +190,9 @@ TEST(PhysicsWorldTest, SphereOverlapsAgreeWithBruteForceReference)
 }
 
 // A fan must give, ray by ray, exactly what single casts give: same hit or
-// miss, same collider, bit-identical distance, point and normal.
+// miss, same collider, bit-identical distance, point and normal; its lean
+// forms (ends only, from raw or prepared directions, all or some picked in
+// any order) the same point and distance.
 TEST(PhysicsWorldTest, RayFanEqualsSingleCasts)
 {
     std::mt19937 random(7);
@@ -216,6 +220,21 @@ TEST(PhysicsWorldTest, RayFanEqualsSingleCasts)
         w.world.Add({.shape = MakeBox({.position = centre}, {}, {2.0f, 2.0f, 2.0f})});
     }
     std::vector<std::optional<RaycastHit>> fan(directions.size());
+    FanDirections prepared;
+    prepared.Assign(directions);
+    // Every third ray from the far end back, and one index past the end.
+    std::vector<std::uint32_t> picked;
+    for (std::size_t i = directions.size(); i-- > 0;)
+    {
+        if (i % 3 == 0)
+        {
+            picked.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    picked.push_back(static_cast<std::uint32_t>(directions.size()));
+    std::vector<RayEnd> raw(directions.size());
+    std::vector<RayEnd> all(directions.size());
+    std::vector<RayEnd> some(picked.size());
     int hits = 0;
     for (glm::vec3 origin : {glm::vec3(0.0f), glm::vec3(-3.0f, 1.0f, -9.0f)})
     {
@@ -223,11 +242,26 @@ TEST(PhysicsWorldTest, RayFanEqualsSingleCasts)
         {
             QueryFilter filter{.mask = 0b0111};
             w.world.RaycastFan(origin, directions, maxDistance, filter, fan);
+            w.world.RaycastFanEnds(origin, directions, maxDistance, filter, raw);
+            w.world.RaycastFanEnds(origin, prepared, {}, maxDistance, filter, all);
+            w.world.RaycastFanEnds(origin, prepared, picked, maxDistance, filter, some);
+            auto sameEnd = [](const RayEnd& end, bool got, const RaycastHit& single)
+            {
+                EXPECT_EQ(end.hit, got);
+                if (got && end.hit)
+                {
+                    EXPECT_EQ(end.distance, single.distance);
+                    EXPECT_EQ(end.point, single.point);
+                }
+            };
             for (std::size_t i = 0; i < directions.size(); ++i)
             {
+                SCOPED_TRACE("ray " + std::to_string(i));
                 RaycastHit single;
                 bool got = w.world.Raycast(origin, directions[i], maxDistance, filter, single);
-                ASSERT_EQ(fan[i].has_value(), got) << "ray " << i;
+                sameEnd(raw[i], got, single);
+                sameEnd(all[i], got, single);
+                ASSERT_EQ(fan[i].has_value(), got);
                 if (!got)
                 {
                     continue;
@@ -238,6 +272,15 @@ TEST(PhysicsWorldTest, RayFanEqualsSingleCasts)
                 EXPECT_EQ(fan[i]->point, single.point);
                 EXPECT_EQ(fan[i]->normal, single.normal);
             }
+            for (std::size_t k = 0; k + 1 < picked.size(); ++k)
+            {
+                SCOPED_TRACE("picked ray " + std::to_string(picked[k]));
+                RaycastHit single;
+                bool got =
+                    w.world.Raycast(origin, directions[picked[k]], maxDistance, filter, single);
+                sameEnd(some[k], got, single);
+            }
+            EXPECT_FALSE(some.back().hit) << "an index past the end hits nothing";
         }
     }
     EXPECT_GT(hits, 500);
