@@ -370,7 +370,7 @@ void GameRoot::AddCoin(int count, glm::vec3 position)
     data.SetCoins(ks::SaturatingAdd(data.Coins(), count));
     if (coinsCollector)
     {
-        coinsCollector->GetRewardFrom(std::make_shared<RewardSystem::CoinsReward>(count), position);
+        coinsCollector->GetCoinsFrom(count, position);
     }
 }
 

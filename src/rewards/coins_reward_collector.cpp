@@ -20,6 +20,26 @@ void CoinsRewardCollector::Set(int startCoins)
     Show();
 }
 
+void CoinsRewardCollector::Start()
+{
+    RewardCollector::Start();
+    const auto most = static_cast<std::size_t>(std::max(preparedIcons, 0)) + 1;
+    rewards.reserve(most);
+    while (rewards.size() < most)
+    {
+        rewards.push_back(std::make_shared<CoinsReward>());
+    }
+}
+
+void CoinsRewardCollector::GetCoinsFrom(int count, glm::vec3 worldPosition)
+{
+    auto unused = std::ranges::find_if(rewards, [](const auto& r) { return r.use_count() == 1; });
+    const std::shared_ptr<CoinsReward>& reward =
+        unused != rewards.end() ? *unused : rewards.emplace_back(std::make_shared<CoinsReward>());
+    reward->Count = count;
+    GetRewardFrom(reward, worldPosition);
+}
+
 ks::Task<> CoinsRewardCollector::UpdateScore()
 {
     while (!receivedQueue.empty())

@@ -46,6 +46,9 @@ public:
     void Receive(std::shared_ptr<RewardBase> reward);
 
 protected:
+    // Builds the prepared icons.
+    void Start() override;
+
     // Scores arrived rewards; must take rewards off receivedQueue (the
     // scoring run repeats it while the queue holds any). The base takes none
     // and ends at once.
@@ -55,7 +58,6 @@ protected:
     std::deque<std::shared_ptr<RewardBase>> receivedQueue;
 
 private:
-    void Start() override;
     ks::Task<> Fly(std::shared_ptr<RewardBase> reward, glm::vec3 worldPosition);
     // A pooled icon placed over worldPosition; null when none can be made.
     RewardItem* CreateRewardItem(glm::vec3 worldPosition);

@@ -19,25 +19,41 @@ ObstacleCatcher::SubscriptionId Add(List& list, ObstacleCatcher::SubscriptionId&
                                     std::function<void(T&)> handler)
 {
     const ObstacleCatcher::SubscriptionId id = nextId++;
-    list.emplace_back(id, std::move(handler));
+    list.entries.emplace_back(id, std::make_shared<const std::function<void(T&)>>(std::move(handler)));
     return id;
 }
 
 template <class List>
 void Remove(List& list, ObstacleCatcher::SubscriptionId id)
 {
-    std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(list.entries, [id](const auto& entry) { return entry.first == id; });
 }
 
 // On a snapshot: a handler that subscribes or unsubscribes changes the next
 // raise only, and one that destroys the catcher does not pull the list away.
 template <class T, class List>
-void Raise(const List& list, T& argument)
+void Raise(List& list, T& argument)
 {
-    const List snapshot = list;
+    if (list.snapshots.size() == list.depth)
+    {
+        list.snapshots.emplace_back();
+    }
+    auto& snapshot = list.snapshots[list.depth];
+    snapshot.assign(list.entries.begin(), list.entries.end());
+    struct Nesting
+    {
+        List& list;
+        decltype(snapshot) taken;
+        ~Nesting()
+        {
+            taken.clear();  // the handlers' last holders may let them go now
+            --list.depth;
+        }
+    } nesting{list, snapshot};
+    ++list.depth;
     for (const auto& [id, handler] : snapshot)
     {
-        handler(argument);
+        (*handler)(argument);
     }
 }
 

@@ -16,11 +16,15 @@
 // 4. else its direct parent's object has a Trap: Trapped with that trap;
 // 5. else nothing.
 // Handlers run on a snapshot of the list: one that subscribes or
-// unsubscribes changes the next contact only.
+// unsubscribes changes the next contact only. The snapshots are kept (one
+// per nesting depth) and hold the handlers shared, so a contact allocates
+// nothing once they have grown.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -45,7 +49,15 @@ public:
 
 private:
     template <class T>
-    using HandlerList = std::vector<std::pair<SubscriptionId, std::function<void(T&)>>>;
+    struct HandlerList
+    {
+        using Entry = std::pair<SubscriptionId, std::shared_ptr<const std::function<void(T&)>>>;
+        std::vector<Entry> entries;
+        // The snapshots of the raises under way, by nesting depth; a deque,
+        // so a deeper one never moves those in use.
+        std::deque<std::vector<Entry>> snapshots;
+        std::size_t depth = 0;
+    };
 
     void OnTriggerEnter(ks::Collider& other) override;
 

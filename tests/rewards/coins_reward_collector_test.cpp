@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "rewards/reward_test_scene.h"
 #include "support/engine_fixture.h"
 
@@ -37,6 +39,31 @@ TEST_F(CoinsRewardCollectorTest, TheCounterRisesOnlyWhenEachIconArrives)
     Frames(9);  // 0.75 s: both arrived in the same frame
     EXPECT_EQ(coins.CurrentCoins(), 126);
     EXPECT_EQ(coins.label->text, "126");
+}
+
+// The counter's own rewards are used again only once scored: pickups in
+// waves that overlap, more of them at once than it made at the start, each
+// count as they were handed in.
+TEST_F(CoinsRewardCollectorTest, PickupsFromKeptRewardsCountAsHandedIn)
+{
+    coins.preparedIcons = 1;
+    Frames(1);
+    coins.Set(0);
+    int handed = 0;
+    int count = 1;
+    for (int wave = 0; wave < 6; ++wave)
+    {
+        for (int i = 0; i <= wave % 3; ++i)
+        {
+            coins.GetCoinsFrom(count, {static_cast<float>(i), 0, 4});
+            handed += count;
+            count *= 2;
+        }
+        Frames(20);  // a third of a flight: the waves overlap
+    }
+    Frames(60);
+    EXPECT_EQ(coins.CurrentCoins(), handed);
+    EXPECT_EQ(coins.label->text, std::to_string(handed));
 }
 
 TEST_F(CoinsRewardCollectorTest, SkipsWhatIsNotCoinsWithAnError)
