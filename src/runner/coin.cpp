@@ -43,6 +43,11 @@ int Coin::Collect()
     return count;
 }
 
+void Coin::PrepareEffects(int atOnce) const
+{
+    ks::PrepareEffects(collectVFX, atOnce);
+}
+
 void Describe(ks::Fields<Coin>& f)
 {
     f.Field("count", &Coin::count);

@@ -31,6 +31,11 @@ public:
     // answers count.
     int Collect();
 
+    // Makes ahead, and puts away, the collectVFX effects that atOnce pickups
+    // close together show at once (ks::PrepareEffects): coins sharing the
+    // effect share them.
+    void PrepareEffects(int atOnce) const;
+
 private:
     friend void Describe(ks::Fields<Coin>& f);
 

@@ -53,10 +53,15 @@ void RunState::OnEntered(std::shared_ptr<EnterDataBase> /*data*/)
         ks::Debug::LogError("RunState entered without a bicycle to ride");
         return;
     }
-    // What a trap hit's flash needs is made now, not in the middle of the ride.
+    // What a trap hit's flash and the pickups' sparkles need is made now,
+    // not in the middle of the ride.
     if (auto* trapped = dynamic_cast<TrappedState*>(obstacleHitState.Get()))
     {
         trapped->Prepare(bicycle->GetObject());
+    }
+    for (const Coin* coin : ks::FindAllOfType<Coin>(true))
+    {
+        coin->PrepareEffects(SPARKLES_AT_ONCE);
     }
     if (runnerCamera)
     {

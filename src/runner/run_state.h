@@ -71,6 +71,10 @@ enum class RunTriggers : int
 class RunState : public ks::Component, public Morvane::StateMachine::IStateController
 {
 public:
+    // Coin sparkles made ahead when a ride starts: pickups in a line each
+    // show one, and they overlap.
+    static constexpr int SPARKLES_AT_ONCE = 3;
+
     // data is ignored. Starts the ride.
     void OnEntered(std::shared_ptr<Morvane::StateMachine::EnterDataBase> data) override;
     // Stops the end-car watch, leaves the ride machine's state, lets go of

@@ -74,7 +74,69 @@ ParticleEffect* TakeIdle(EffectPool& pool)
     return nullptr;
 }
 
+// Registers a fresh reusable effect with its template's pool: the pose a
+// fresh one has, and its putting away when done.
+EffectPool& Adopt(const Template& effect, SceneObject& made, ParticleEffect& particles)
+{
+    EffectPool& pool = Pools()[effect.Path()];
+    const Transform& transform = made.GetTransform();
+    pool.position = transform.LocalPosition();
+    pool.rotation = transform.LocalRotation();
+    pool.scale = transform.LocalScale();
+    particles.whenDone = [home = &pool](ParticleEffect& done)
+    {
+        done.GetObject().SetActive(false);
+        home->idle.emplace_back(&done);
+    };
+    return pool;
+}
+
 }  // namespace
+
+void PrepareEffects(const Template& effect, int count)
+{
+    if (!effect)
+    {
+        return;
+    }
+    const Scene* active = Scenes().ActiveScene();
+    int waiting = 0;
+    if (auto found = Pools().find(effect.Path()); found != Pools().end())
+    {
+        for (const Ref<ParticleEffect>& idle : found->second.idle)
+        {
+            waiting += idle && !idle->IsBeingDestroyed() && &idle->GetObject().GetScene() == active;
+        }
+    }
+    std::vector<ParticleEffect*> made;
+    EffectPool* pool = nullptr;
+    for (; waiting < count; ++waiting)
+    {
+        SceneObject* object = Instantiate(effect);
+        if (object == nullptr)
+        {
+            break;
+        }
+        ParticleEffect* particles = Reusable(*object);
+        if (particles == nullptr)
+        {
+            Destroy(*object);
+            break;
+        }
+        pool = &Adopt(effect, *object, *particles);
+        object->SetActive(false);
+        made.push_back(particles);
+    }
+    if (pool != nullptr)
+    {
+        // Spawns take from the back: the first made goes last.
+        pool->idle.reserve(pool->idle.size() + made.size());
+        for (auto at = made.rbegin(); at != made.rend(); ++at)
+        {
+            pool->idle.emplace_back(*at);
+        }
+    }
+}
 
 SceneObject* SpawnEffect(const Template& effect)
 {
@@ -97,16 +159,7 @@ SceneObject* SpawnEffect(const Template& effect)
     }
     if (ParticleEffect* particles = Reusable(*made))
     {
-        EffectPool& pool = Pools()[effect.Path()];
-        const Transform& transform = made->GetTransform();
-        pool.position = transform.LocalPosition();
-        pool.rotation = transform.LocalRotation();
-        pool.scale = transform.LocalScale();
-        particles->whenDone = [home = &pool](ParticleEffect& done)
-        {
-            done.GetObject().SetActive(false);
-            home->idle.emplace_back(&done);
-        };
+        Adopt(effect, *made, *particles);
     }
     return made;
 }

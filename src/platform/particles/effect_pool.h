@@ -30,4 +30,11 @@ namespace ks
 // Null when the template does not load (Instantiate says why).
 SceneObject* SpawnEffect(const Template& effect);
 
+// Makes effects of a reusable template ahead and puts them away, in the
+// active scene, until count are waiting there: the spawns that follow take
+// them, the first made first, as they would have taken effects made on
+// demand. A template that cannot be reused is not made. For a stage's start,
+// so that its first spawns build nothing.
+void PrepareEffects(const Template& effect, int count);
+
 }  // namespace ks

@@ -84,6 +84,49 @@ TEST_F(EffectPoolTest, ADoneEffectIsPutAwayAndPlaysAgainAsAFreshOne)
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_F(EffectPoolTest, PreparedEffectsWaitPutAwayAndAreSpawnedFirstMadeFirst)
+{
+    const Template puff = Load("templates/Puff.template", PUFF);
+    const auto puffs = [] { return FindAllOfType<ParticleEffect>(true).size(); };
+    PrepareEffects(puff, 2);
+    ASSERT_EQ(puffs(), 2u);
+    PrepareEffects(puff, 2);
+    EXPECT_EQ(puffs(), 2u) << "two wait already";
+    std::vector<SceneObject*> made;
+    for (ParticleEffect* effect : FindAllOfType<ParticleEffect>(true))
+    {
+        made.push_back(&effect->GetObject());
+        EXPECT_FALSE(made.back()->ActiveSelf());
+    }
+
+    SceneObject* first = SpawnEffect(puff);
+    SceneObject* second = SpawnEffect(puff);
+    EXPECT_EQ(first, made[0]);
+    EXPECT_EQ(second, made[1]);
+    SceneObject* third = SpawnEffect(puff);
+    EXPECT_EQ(puffs(), 3u) << "a third at once is made";
+    ASSERT_NE(third, nullptr);
+    SceneObject* fresh = Instantiate(puff);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(first->GetTransform().LocalPosition(), glm::vec3(0, 1, 0));
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        Frames(1);
+        ASSERT_EQ(Positions(*first), Positions(*fresh)) << "frame " << frame;
+    }
+
+    const Template withChild = Load("templates/PuffWithChild.template",
+                                    R"({"name": "Puff", "components": [{"type": "ParticleEffect",
+      "fields": {"playOnAwake": true, "destroyWhenDone": true,
+                 "effect": {"burstCount": 3, "rate": 0, "duration": 0.05, "lifetime": 0.1}}}],
+      "children": [{"name": "Glow"}]})");
+    const std::size_t before = puffs();
+    PrepareEffects(withChild, 2);
+    Frames(1);
+    EXPECT_EQ(puffs(), before) << "an effect that is not reused is not made ahead";
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(EffectPoolTest, AnEffectWithMoreThanItsParticlesIsMadeAndDestroyedEachTime)
 {
     const Template withChild = Load("templates/PuffWithChild.template",
