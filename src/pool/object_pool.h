@@ -42,6 +42,7 @@
 #include "platform/engine/instantiate.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/shown_place.h"
 #include "platform/engine/template.h"
 #include "platform/engine/transform.h"
 
@@ -320,7 +321,7 @@ T* ObjectPool<T>::Build()
         made = root->GetComponent<T>();
         if (made == nullptr)
         {
-            ks::Debug::LogError(templateFile.Path() + ": the pooled template's root has no " +
+            ks::Debug::LogError(ks::ShownPlace(*root) + ": the pooled template's root has no " +
                                 ks::ComponentTypeName(typeid(T)));
             ks::Destroy(*root);
             return nullptr;

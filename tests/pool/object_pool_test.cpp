@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/resources.h"
@@ -273,6 +274,25 @@ TEST_F(ObjectPoolTest, BuildsFromATemplateFile)
     ObjectPool<Token> pool(file, 2, shelf);
     EXPECT_EQ(pool.Capacity(), 2);
     EXPECT_NE(pool.Pop(true), nullptr);
+    ks::Resources::SetRoot({});
+}
+
+TEST_F(ObjectPoolTest, ATemplateFileWithoutThePooledTypeHandsOutNothingAndNamesTheFile)
+{
+    ks::testing::AssetFolder assets;
+    assets.Write("templates/Plain.template", R"({"name": "Plain"})");
+    ks::Resources::SetRoot(assets.Path());
+    std::string error;
+    const ks::Template file = ks::Template::Load("templates/Plain.template", error);
+    ASSERT_TRUE(file) << error;
+
+    ObjectPool<Token> pool(file, 1, shelf);
+    EXPECT_EQ(pool.Pop(true), nullptr);
+    EXPECT_EQ(shelf->ChildCount(), 0u) << "no half-made copies left behind";
+    EXPECT_EQ(log.Texts(ks::LogChannel::Error),
+              std::vector<std::string>(2,
+                                       "assets/templates/Plain.template: object \"Plain\": the "
+                                       "pooled template's root has no PoolTestToken"));
     ks::Resources::SetRoot({});
 }
 
