@@ -11,11 +11,11 @@ namespace UI
 ks::Task<> UIActivator::Activate()
 {
     ActivateCancellationToken();
-    const ks::CancellationToken token = cancellationToken->Token();
+    const ks::CancellationToken token = cancellationToken.Token();
     const ks::Ref<UIActivator> self(this);
     isCompleted = false;
     GetObject().SetActive(true);
-    std::vector<ks::Task<>> parts;
+    ks::TaskList parts;
     parts.push_back(ShowAnimation());
     for (const ks::Ref<UIActivator>& sub : subActivators)
     {
@@ -40,10 +40,10 @@ ks::Task<> UIActivator::Activate()
 ks::Task<> UIActivator::Deactivate()
 {
     ActivateCancellationToken();
-    const ks::CancellationToken token = cancellationToken->Token();
+    const ks::CancellationToken token = cancellationToken.Token();
     const ks::Ref<UIActivator> self(this);
     isCompleted = false;
-    std::vector<ks::Task<>> parts;
+    ks::TaskList parts;
     parts.push_back(HideAnimation());
     for (const ks::Ref<UIActivator>& sub : subActivators)
     {
@@ -90,25 +90,19 @@ void UIActivator::OnDestroy()
 {
     // A call still running ends as interrupted, so that a parent waiting on
     // this element still finishes.
-    if (cancellationToken)
-    {
-        cancellationToken->Cancel();
-    }
+    cancellationToken.Cancel();
 }
 
 void UIActivator::ActivateCancellationToken()
 {
     // Keep the old source alive while it cancels: the interrupted call runs
     // its ending steps inside Cancel().
-    std::unique_ptr<ks::CancellationSource> previous = std::move(cancellationToken);
-    cancellationToken = std::make_unique<ks::CancellationSource>();
-    if (previous)
-    {
-        previous->Cancel();
-    }
+    ks::CancellationSource previous = std::move(cancellationToken);
+    cancellationToken = ks::CancellationSource();
+    previous.Cancel();
 }
 
-ks::Task<bool> UIActivator::WaitForParts(std::vector<ks::Task<>> parts, ks::CancellationToken token)
+ks::Task<bool> UIActivator::WaitForParts(ks::TaskList parts, ks::CancellationToken token)
 {
     const int first =
         co_await ks::WhenAny(ks::WhenAll(std::move(parts)), ks::WaitForCancellation(token));

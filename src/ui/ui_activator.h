@@ -16,11 +16,11 @@
 // (UI::UIActivators) override the four hooks below.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "platform/async/cancellation.h"
 #include "platform/async/task.h"
+#include "platform/async/when.h"
 #include "platform/engine/component.h"
 #include "platform/engine/field.h"
 #include "platform/engine/ref.h"
@@ -52,11 +52,11 @@ private:
     // Interrupts the running call, if any, and opens a new one.
     void ActivateCancellationToken();
     // Waits for every part or for the call's token; true when interrupted.
-    static ks::Task<bool> WaitForParts(std::vector<ks::Task<>> parts, ks::CancellationToken token);
+    static ks::Task<bool> WaitForParts(ks::TaskList parts, ks::CancellationToken token);
 
     bool isCompleted = false;
     // The running call's; replaced by every call.
-    std::unique_ptr<ks::CancellationSource> cancellationToken;
+    ks::CancellationSource cancellationToken;
 };
 
 void Describe(ks::Fields<UIActivator>& f);

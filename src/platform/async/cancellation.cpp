@@ -51,7 +51,7 @@ void CancellationToken::ThrowIfCancellationRequested() const
     }
 }
 
-CancellationRegistration CancellationToken::Register(std::function<void()> callback) const
+CancellationRegistration CancellationToken::Register(InplaceFunction<void()> callback) const
 {
     if (!state)
     {

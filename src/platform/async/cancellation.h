@@ -18,10 +18,12 @@
 #pragma once
 
 #include <exception>
-#include <functional>
 #include <memory>
 
+#include "platform/engine/inplace_function.h"
+
 #include "platform/async/signal.h"
+#include "platform/engine/block_pool.h"
 
 namespace ks
 {
@@ -74,8 +76,9 @@ public:
     // Throws OperationCanceled when cancellation was requested.
     void ThrowIfCancellationRequested() const;
     // Runs callback on cancellation; at once, inside this call, when the
-    // token is cancelled already. Never for a default token.
-    CancellationRegistration Register(std::function<void()> callback) const;
+    // token is cancelled already. Never for a default token. The callback
+    // is held in place (inplace_function.h).
+    CancellationRegistration Register(InplaceFunction<void()> callback) const;
 
 private:
     friend class CancellationSource;
@@ -85,7 +88,9 @@ private:
     std::shared_ptr<detail::SignalState> state;
 };
 
-class CancellationSource
+// Made with new (a component's destruction source, made on first request),
+// a source comes from the block pool.
+class CancellationSource : public PooledObject
 {
 public:
     CancellationSource();

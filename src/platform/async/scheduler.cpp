@@ -28,6 +28,12 @@ AsyncScheduler::CurrentScope::~CurrentScope()
     currentScheduler = previous;
 }
 
+AsyncScheduler::AsyncScheduler()
+{
+    // Room for a game's usual waits, so its first sequences grow nothing.
+    entries.reserve(64);
+}
+
 AsyncScheduler::~AsyncScheduler()
 {
     Shutdown();

@@ -35,9 +35,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/engine/inplace_function.h"
 
 namespace ks
 {
@@ -65,7 +66,7 @@ public:
         AsyncScheduler* previous = nullptr;
     };
 
-    AsyncScheduler() = default;
+    AsyncScheduler();
     ~AsyncScheduler();
     AsyncScheduler(const AsyncScheduler&) = delete;
     AsyncScheduler& operator=(const AsyncScheduler&) = delete;
@@ -118,7 +119,7 @@ struct ScheduledWait
     std::coroutine_handle<> handle;
     PromiseBase* promise = nullptr;
     // Empty for a delay; a condition wait resumes once it returns resumeWhen.
-    std::function<bool()> condition;
+    InplaceFunction<bool()> condition;
     bool resumeWhen = true;
     // What the condition threw; the awaiter rethrows it.
     std::exception_ptr failure;

@@ -8,8 +8,7 @@
 namespace ks::detail
 {
 
-std::shared_ptr<SignalCallback> SignalState::Add(std::function<void()> onSet,
-                                                 std::function<void()> onAbandon)
+std::shared_ptr<SignalCallback> SignalState::Add(SignalFunction onSet, SignalFunction onAbandon)
 {
     if (set)
     {
@@ -42,11 +41,11 @@ void SignalState::Remove(const std::shared_ptr<SignalCallback>& callback)
     }
 }
 
-std::vector<std::shared_ptr<SignalCallback>> SignalState::TakeCallbacks()
+SignalCallbacks SignalState::TakeCallbacks()
 {
     // The list is taken first: callbacks may add (they then run at once) or
     // remove others (which are then skipped).
-    std::vector<std::shared_ptr<SignalCallback>> taken = std::move(callbacks);
+    SignalCallbacks taken = std::move(callbacks);
     callbacks.clear();
     removedCount = 0;
     return taken;
@@ -74,7 +73,7 @@ bool SignalState::Set(SignalOutcome how)
         entry->onAbandon = nullptr;
         // Moved out before the call: the callback may destroy its own
         // registration, which would otherwise destroy a running function.
-        std::function<void()> onSet = std::move(entry->onSet);
+        SignalFunction onSet = std::move(entry->onSet);
         try
         {
             onSet();
@@ -103,7 +102,7 @@ void SignalState::Abandon()
     abandoned = true;
     // Callbacks without an abandon handler stay: their owners may still end
     // their waits some other way and remove them.
-    std::vector<std::shared_ptr<SignalCallback>> abandoning;
+    SignalCallbacks abandoning;
     for (const auto& entry : callbacks)
     {
         if (entry->active && entry->onAbandon)
@@ -117,7 +116,7 @@ void SignalState::Abandon()
         {
             continue;
         }
-        std::function<void()> onAbandon = std::move(entry->onAbandon);
+        SignalFunction onAbandon = std::move(entry->onAbandon);
         Remove(entry);
         onAbandon();
     }

@@ -11,9 +11,10 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
-#include <vector>
+
+#include "platform/engine/block_pool.h"
+#include "platform/engine/inplace_function.h"
 
 namespace ks::detail
 {
@@ -24,12 +25,18 @@ enum class SignalOutcome
     Canceled,  // a completion source ended without a result
 };
 
+using SignalFunction = InplaceFunction<void()>;
+
 struct SignalCallback
 {
-    std::function<void()> onSet;
-    std::function<void()> onAbandon;
+    SignalFunction onSet;
+    SignalFunction onAbandon;
     bool active = true;
 };
+
+// The callbacks of one signal. Pooled, as the entries are: a wait started
+// while the game plays allocates nothing from the heap.
+using SignalCallbacks = PooledVector<std::shared_ptr<SignalCallback>>;
 
 class SignalState
 {
@@ -40,20 +47,19 @@ public:
     bool IsAbandoned() const { return abandoned; }
 
     // Null when the signal has fired already (onSet then ran, inside this call).
-    std::shared_ptr<SignalCallback> Add(std::function<void()> onSet,
-                                        std::function<void()> onAbandon = nullptr);
+    std::shared_ptr<SignalCallback> Add(SignalFunction onSet, SignalFunction onAbandon = nullptr);
     void Remove(const std::shared_ptr<SignalCallback>& callback);
     // False when the signal had fired before.
     bool Set(SignalOutcome how = SignalOutcome::Fired);
     void Abandon();
 
 private:
-    std::vector<std::shared_ptr<SignalCallback>> TakeCallbacks();
+    SignalCallbacks TakeCallbacks();
 
     bool set = false;
     bool abandoned = false;
     SignalOutcome outcome = SignalOutcome::Fired;
-    std::vector<std::shared_ptr<SignalCallback>> callbacks;
+    SignalCallbacks callbacks;
     std::size_t removedCount = 0;
 };
 

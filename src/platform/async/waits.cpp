@@ -18,7 +18,7 @@ namespace
 class ScheduledAwaiter
 {
 public:
-    ScheduledAwaiter(AsyncScheduler& owner, double waitSeconds, std::function<bool()> condition,
+    ScheduledAwaiter(AsyncScheduler& owner, double waitSeconds, WaitCondition condition,
                      bool resumeWhen, CancellationToken waitToken)
         : scheduler(owner),
           seconds(waitSeconds),
@@ -91,7 +91,7 @@ AsyncScheduler& RequireScheduler(const char* wait)
     return *scheduler;
 }
 
-Task<> WaitForCondition(const char* name, std::function<bool()> condition, bool resumeWhen,
+Task<> WaitForCondition(const char* name, WaitCondition condition, bool resumeWhen,
                         CancellationToken token)
 {
     if (!condition)
@@ -114,12 +114,12 @@ Task<> Delay(int milliseconds, CancellationToken token)
     co_await awaiter;
 }
 
-Task<> WaitUntil(std::function<bool()> condition, CancellationToken token)
+Task<> WaitUntil(WaitCondition condition, CancellationToken token)
 {
     return WaitForCondition("WaitUntil", std::move(condition), true, std::move(token));
 }
 
-Task<> WaitWhile(std::function<bool()> condition, CancellationToken token)
+Task<> WaitWhile(WaitCondition condition, CancellationToken token)
 {
     return WaitForCondition("WaitWhile", std::move(condition), false, std::move(token));
 }

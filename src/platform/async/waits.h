@@ -13,10 +13,9 @@
 // std::logic_error. Negative delays count as 0.
 #pragma once
 
-#include <functional>
-
 #include "platform/async/cancellation.h"
 #include "platform/async/task.h"
+#include "platform/engine/inplace_function.h"
 
 namespace ks
 {
@@ -28,8 +27,10 @@ Task<> Delay(int milliseconds, CancellationToken token = {});
 // Tests condition once per frame, from the next frame's async step on, and
 // ends when it returns true (WaitUntil) or false (WaitWhile). What the
 // condition throws ends the wait with that exception.
-Task<> WaitUntil(std::function<bool()> condition, CancellationToken token = {});
-Task<> WaitWhile(std::function<bool()> condition, CancellationToken token = {});
+// The condition is held in place (inplace_function.h).
+using WaitCondition = InplaceFunction<bool()>;
+Task<> WaitUntil(WaitCondition condition, CancellationToken token = {});
+Task<> WaitWhile(WaitCondition condition, CancellationToken token = {});
 
 // Ends normally when token is cancelled (at once if it is already); ends with
 // OperationCanceled when its source goes away uncancelled. A default token

@@ -47,6 +47,17 @@ Task<> Watch(Task<> task, int index, std::shared_ptr<Race> race)
 
 Task<> WhenAll(std::vector<Task<>> tasks)
 {
+    TaskList pooled;
+    pooled.reserve(tasks.size());
+    for (Task<>& task : tasks)
+    {
+        pooled.push_back(std::move(task));
+    }
+    return WhenAll(std::move(pooled));
+}
+
+Task<> WhenAll(TaskList tasks)
+{
     // The tasks belong to this frame from now on: a scheduler shutting down
     // finds the whole sequence through any of them.
     detail::PromiseBase* self = co_await detail::CurrentPromise{};

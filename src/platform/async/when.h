@@ -19,16 +19,22 @@
 #include <vector>
 
 #include "platform/async/task.h"
+#include "platform/engine/block_pool.h"
 
 namespace ks
 {
 
+// A list of tasks in pooled room: gathering the parts of a show animation
+// allocates nothing from the heap.
+using TaskList = PooledVector<Task<>>;
+
+Task<> WhenAll(TaskList tasks);
 Task<> WhenAll(std::vector<Task<>> tasks);
 
 template <typename... More>
 requires(std::same_as<More, Task<>>&&...) Task<> WhenAll(Task<> first, More... more)
 {
-    std::vector<Task<>> tasks;
+    TaskList tasks;
     tasks.reserve(1 + sizeof...(More));
     tasks.push_back(std::move(first));
     (tasks.push_back(std::move(more)), ...);

@@ -9,6 +9,7 @@
 //
 //     class Fade : public ks::PooledObject { ... };              // new/delete pooled
 //     auto state = ks::MakePooledShared<State>();                // make_shared, pooled
+//     ks::PooledVector<Entry> entries;                           // a vector, pooled
 //
 // Blocks are rounded up to BLOCK_GRANULE bytes; those above MAX_POOLED_BLOCK
 // come from operator new, as does each growth of a list (a slab of blocks at
@@ -23,6 +24,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace ks
 {
@@ -69,6 +71,13 @@ struct BlockAllocator
         return true;
     }
 };
+
+// A vector whose room comes from the pool: one that a game object fills and
+// drops while it plays (a sequence's tweens, a wait's callbacks) allocates
+// nothing from the heap once the pool has grown. Past MAX_POOLED_BLOCK bytes
+// its room comes from operator new.
+template <class T>
+using PooledVector = std::vector<T, BlockAllocator<T>>;
 
 // std::make_shared with the object and its count in one pooled block.
 template <class T, class... Args>

@@ -42,6 +42,11 @@ AnimationCurve AnimationCurve::Constant(float value)
 
 float AnimationCurve::Evaluate(float time) const
 {
+    return Evaluate(std::span<const Keyframe>(keys), time);
+}
+
+float AnimationCurve::Evaluate(std::span<const Keyframe> keys, float time)
+{
     if (keys.empty())
     {
         return 0.0f;

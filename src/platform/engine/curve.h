@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace ks
@@ -45,6 +46,9 @@ public:
     static AnimationCurve Constant(float value);
 
     float Evaluate(float time) const;
+    // The same over keys sorted by time, held anywhere (a tween keeps its
+    // ease's keys in pooled room).
+    static float Evaluate(std::span<const Keyframe> keys, float time);
 
     // Inserts a key after any key of the same time; returns its index.
     std::size_t AddKey(const Keyframe& key);

@@ -214,10 +214,13 @@ void Engine::RunStarts()
 {
     // A Start may enable further components; they start in this same step,
     // so that they still get their Update this frame.
+    // The batch keeps its room from frame to frame (taken here, handed back
+    // below), so starting components allocates nothing once it has grown.
+    std::vector<Ref<Component>> batch = std::move(spareStartBatch);
     while (!pendingStarts.empty())
     {
-        auto batch = std::move(pendingStarts);
-        pendingStarts.clear();
+        batch.clear();
+        batch.swap(pendingStarts);
         for (const Ref<Component>& ref : batch)
         {
             Component* component = ref.Get();
@@ -235,6 +238,8 @@ void Engine::RunStarts()
             component->Start();
         }
     }
+    batch.clear();
+    spareStartBatch = std::move(batch);
 }
 
 void Engine::RefreshRunList(RunList& list, bool late)
@@ -298,6 +303,9 @@ void Engine::RunUpdates(bool late)
 
 void Engine::RunEndOfFrame()
 {
+    // The batches keep their room from frame to frame, as the start batch.
+    std::vector<Ref<Component>> components = std::move(spareComponentBatch);
+    std::vector<Ref<SceneObject>> objects = std::move(spareObjectBatch);
     for (int round = 0; !pendingComponentDestroys.empty() || !pendingObjectDestroys.empty();
          ++round)
     {
@@ -307,10 +315,10 @@ void Engine::RunEndOfFrame()
                 "Destruction keeps asking for more destruction; the rest waits a frame");
             break;
         }
-        auto components = std::move(pendingComponentDestroys);
-        pendingComponentDestroys.clear();
-        auto objects = std::move(pendingObjectDestroys);
-        pendingObjectDestroys.clear();
+        components.clear();
+        components.swap(pendingComponentDestroys);
+        objects.clear();
+        objects.swap(pendingObjectDestroys);
         for (const Ref<Component>& ref : components)
         {
             if (Component* component = ref.Get())
@@ -326,6 +334,10 @@ void Engine::RunEndOfFrame()
             }
         }
     }
+    components.clear();
+    spareComponentBatch = std::move(components);
+    objects.clear();
+    spareObjectBatch = std::move(objects);
     scenes.FinishPending(time.frameCount);
 }
 
@@ -340,7 +352,8 @@ void Engine::Destroy(SceneObject& object)
     pendingObjectDestroys.push_back(Ref<SceneObject>(object));
     // Routines stop at once: a routine must not act for something that is
     // on its way out.
-    std::vector<SceneObject*> doomed;
+    std::vector<SceneObject*> doomed = std::move(spareHierarchy);
+    doomed.clear();
     object.CollectHierarchy(doomed);
     for (SceneObject* each : doomed)
     {
@@ -349,6 +362,8 @@ void Engine::Destroy(SceneObject& object)
             each->components[i]->StopAllRoutines();
         }
     }
+    doomed.clear();
+    spareHierarchy = std::move(doomed);
 }
 
 void Engine::Destroy(Component& component)
@@ -409,7 +424,10 @@ void Engine::DestroyObjectNow(SceneObject& root)
     {
         return;
     }
-    std::vector<SceneObject*> objects;
+    // Hooks below may destroy more: the list is taken from the spare and
+    // handed back at the end (a nested call makes its own).
+    std::vector<SceneObject*> objects = std::move(spareHierarchy);
+    objects.clear();
     root.CollectHierarchy(objects);
     // Mark the whole hierarchy first so that no hook below can wake any of it.
     for (SceneObject* object : objects)
@@ -455,6 +473,8 @@ void Engine::DestroyObjectNow(SceneObject& root)
         std::unique_ptr<SceneObject> gone = std::move(*at);
         siblings.erase(at);
     }
+    objects.clear();
+    spareHierarchy = std::move(objects);
 }
 
 void Engine::DestroyAllIn(Scene& scene)

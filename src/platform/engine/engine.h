@@ -231,6 +231,12 @@ private:
     std::vector<Ref<Component>> pendingStarts;
     std::vector<Ref<Component>> pendingComponentDestroys;
     std::vector<Ref<SceneObject>> pendingObjectDestroys;
+    // Room kept for the frame's batches of the lists above and for a
+    // hierarchy being destroyed: taken while in use, handed back after.
+    std::vector<Ref<Component>> spareStartBatch;
+    std::vector<Ref<Component>> spareComponentBatch;
+    std::vector<Ref<SceneObject>> spareObjectBatch;
+    std::vector<SceneObject*> spareHierarchy;
     std::uint64_t runVersion = 1;
     mutable std::vector<std::unique_ptr<FoundListBase>> foundLists;
     RunList updateList;

@@ -17,6 +17,10 @@ float Finite(float value, float fallback)
     return std::isfinite(value) ? value : fallback;
 }
 
+// The most particles room is made for ahead of play; an effect allowed more
+// grows past it only if it really holds that many.
+constexpr int MAX_ROOM_AHEAD = 1024;
+
 float Normalised(const Particle& particle)
 {
     return particle.lifetime > 0.0f ? std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f)
@@ -28,12 +32,21 @@ float Normalised(const Particle& particle)
 ParticleSimulation::ParticleSimulation(const ParticleEffectDesc& value) : desc(value)
 {
     random.Reseed(desc.seed);
+    MakeRoom();
 }
 
 void ParticleSimulation::SetDesc(const ParticleEffectDesc& value)
 {
     desc = value;
     random.Reseed(desc.seed);
+    MakeRoom();
+}
+
+void ParticleSimulation::MakeRoom()
+{
+    // Room for every particle the effect may hold, made with its settings
+    // (when it loads), so that emitting in play allocates nothing.
+    particles.reserve(static_cast<std::size_t>(std::clamp(desc.maxParticles, 0, MAX_ROOM_AHEAD)));
 }
 
 void ParticleSimulation::Play()

@@ -66,6 +66,7 @@ public:
     Color ColorOf(const Particle& particle) const;
 
 private:
+    void MakeRoom();
     void Emit(int count, const EmitterPose& pose);
 
     ParticleEffectDesc desc;

@@ -8,8 +8,7 @@
 namespace ks
 {
 
-JumpDriver::JumpDriver(std::function<glm::vec3()> getter,
-                       std::function<void(const glm::vec3&)> setter, const glm::vec3& to,
+JumpDriver::JumpDriver(Getter<glm::vec3> getter, Setter<glm::vec3> setter, const glm::vec3& to,
                        float arcHeight, int jumpCount)
     : get(std::move(getter)),
       set(std::move(setter)),

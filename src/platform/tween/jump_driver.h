@@ -7,7 +7,6 @@
 // duration, so the apex of every jump comes at the middle of its share.
 #pragma once
 
-#include <functional>
 #include <glm/vec3.hpp>
 
 #include "platform/tween/tween_driver.h"
@@ -18,7 +17,7 @@ namespace ks
 class JumpDriver final : public TweenDriver
 {
 public:
-    JumpDriver(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter,
+    JumpDriver(Getter<glm::vec3> getter, Setter<glm::vec3> setter,
                const glm::vec3& to, float arcHeight, int jumpCount);
 
     void Begin() override { start = get(); }
@@ -26,8 +25,8 @@ public:
     void Apply(float eased, float linear) override;
 
 private:
-    std::function<glm::vec3()> get;
-    std::function<void(const glm::vec3&)> set;
+    Getter<glm::vec3> get;
+    Setter<glm::vec3> set;
     glm::vec3 start;
     glm::vec3 end;
     float height;

@@ -9,15 +9,14 @@
 namespace ks
 {
 
-PathDriver::PathDriver(std::function<glm::vec3()> getter,
-                       std::function<void(const glm::vec3&)> setter,
+PathDriver::PathDriver(Getter<glm::vec3> getter, Setter<glm::vec3> setter,
                        std::vector<glm::vec3> waypoints, const PathOptions& pathOptions,
-                       std::function<void(const glm::quat&)> orientation)
+                       Setter<glm::quat> orientation)
     : get(std::move(getter)),
       set(std::move(setter)),
       orient(std::move(orientation)),
       options(pathOptions),
-      points(std::move(waypoints))
+      points(waypoints.begin(), waypoints.end())
 {
     options.samplesPerSegment = std::max(options.samplesPerSegment, 1);
 }
@@ -143,17 +142,16 @@ void PathDriver::Rewind(float eased)
     Place(eased * Length());
 }
 
-void PathDriver::SetWaypointHandler(std::function<void(int)> handler)
+void PathDriver::SetWaypointHandler(WaypointHandler handler)
 {
-    onWaypoint = std::move(handler);
+    onWaypoint.Set(std::move(handler));
 }
 
 void PathDriver::Notify(int waypoint)
 {
     if (onWaypoint)
     {
-        const auto handler = onWaypoint;
-        handler(waypoint);
+        onWaypoint(waypoint);
     }
 }
 

@@ -17,12 +17,12 @@
 // loops report them in reverse order.
 #pragma once
 
-#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
 #include "platform/tween/tween_driver.h"
+#include "platform/tween/tween_handler.h"
 
 namespace ks
 {
@@ -49,16 +49,16 @@ struct PathOptions
 class PathDriver final : public TweenDriver
 {
 public:
-    PathDriver(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter,
+    PathDriver(Getter<glm::vec3> getter, Setter<glm::vec3> setter,
                std::vector<glm::vec3> waypoints, const PathOptions& pathOptions = {},
-               std::function<void(const glm::quat&)> orient = nullptr);
+               Setter<glm::quat> orient = nullptr);
 
     void Begin() override;
     float Length() const override;
     void Apply(float eased, float linear) override;
     void OnLoopStart(bool backward) override;
     void Rewind(float eased) override;
-    void SetWaypointHandler(std::function<void(int)> handler) override;
+    void SetWaypointHandler(WaypointHandler handler) override;
 
 private:
     glm::vec3 PointAt(float distance) const;
@@ -66,16 +66,18 @@ private:
     void Place(float distance);
     void Notify(int waypoint);
 
-    std::function<glm::vec3()> get;
-    std::function<void(const glm::vec3&)> set;
-    std::function<void(const glm::quat&)> orient;
-    std::function<void(int)> onWaypoint;
+    Getter<glm::vec3> get;
+    Setter<glm::vec3> set;
+    Setter<glm::quat> orient;
+    TweenHandler<int> onWaypoint;
     PathOptions options;
-    std::vector<glm::vec3> points;  // the list given; waypoints once begun
-    std::vector<float> reach;       // distance along the path of each waypoint
+    // The lists are the block pool's: a path started in play allocates
+    // nothing once the pool has grown.
+    PooledVector<glm::vec3> points;  // the list given; waypoints once begun
+    PooledVector<float> reach;       // distance along the path of each waypoint
     // The measured pieces: distance at each sample and the spot it stands for.
-    std::vector<float> sampleReach;
-    std::vector<glm::vec3> samples;
+    PooledVector<float> sampleReach;
+    PooledVector<glm::vec3> samples;
     bool backward = false;
     int next = 0;  // the next waypoint to report in the current direction
 };

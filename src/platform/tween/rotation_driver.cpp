@@ -10,8 +10,8 @@
 namespace ks
 {
 
-RotateToDriver::RotateToDriver(std::function<glm::quat()> getter,
-                               std::function<void(const glm::quat&)> setter, const glm::quat& to)
+RotateToDriver::RotateToDriver(Getter<glm::quat> getter, Setter<glm::quat> setter,
+                               const glm::quat& to)
     : get(std::move(getter)), set(std::move(setter)), start(to), end(to)
 {
 }
@@ -37,8 +37,7 @@ void RotateToDriver::Apply(float eased, float)
     set(glm::normalize(glm::slerp(start, end, eased)));
 }
 
-RotateByDriver::RotateByDriver(std::function<glm::quat()> getter,
-                               std::function<void(const glm::quat&)> setter,
+RotateByDriver::RotateByDriver(Getter<glm::quat> getter, Setter<glm::quat> setter,
                                const glm::vec3& eulerDegrees, RotateSpace about)
     : get(std::move(getter)), set(std::move(setter)), euler(eulerDegrees), space(about)
 {

@@ -10,7 +10,6 @@
 // rotation tweens write.
 #pragma once
 
-#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -28,7 +27,7 @@ enum class RotateSpace
 class RotateToDriver final : public TweenDriver
 {
 public:
-    RotateToDriver(std::function<glm::quat()> getter, std::function<void(const glm::quat&)> setter,
+    RotateToDriver(Getter<glm::quat> getter, Setter<glm::quat> setter,
                    const glm::quat& to);
 
     void Begin() override;
@@ -36,8 +35,8 @@ public:
     void Apply(float eased, float linear) override;
 
 private:
-    std::function<glm::quat()> get;
-    std::function<void(const glm::quat&)> set;
+    Getter<glm::quat> get;
+    Setter<glm::quat> set;
     glm::quat start;
     glm::quat end;
 };
@@ -45,7 +44,7 @@ private:
 class RotateByDriver final : public TweenDriver
 {
 public:
-    RotateByDriver(std::function<glm::quat()> getter, std::function<void(const glm::quat&)> setter,
+    RotateByDriver(Getter<glm::quat> getter, Setter<glm::quat> setter,
                    const glm::vec3& eulerDegrees, RotateSpace about);
 
     void Begin() override {}
@@ -53,8 +52,8 @@ public:
     void Apply(float eased, float linear) override;
 
 private:
-    std::function<glm::quat()> get;
-    std::function<void(const glm::quat&)> set;
+    Getter<glm::quat> get;
+    Setter<glm::quat> set;
     glm::vec3 euler;
     RotateSpace space;
     float applied = 0.0f;  // the eased progress written so far

@@ -80,7 +80,7 @@ void SequenceDriver::RewindAll()
 
 void SequenceDriver::OnKilled()
 {
-    const std::vector<Entry> held = std::move(entries);
+    const PooledVector<Entry> held = std::move(entries);
     entries.clear();
     for (const Entry& entry : held)
     {

@@ -3,8 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
+#include "platform/engine/block_pool.h"
 #include "platform/tween/tween_driver.h"
 
 namespace ks
@@ -37,7 +36,7 @@ private:
     void RewindAll();
 
     TweenManager& manager;
-    std::vector<Entry> entries;
+    PooledVector<Entry> entries;  // pooled: a show animation allocates nothing
     // Where the playhead was at the last Apply, to know its direction.
     double playhead = 0.0;
 };

@@ -1,7 +1,6 @@
 #include "platform/tween/transform_tweens.h"
 
 #include <memory>
-#include <type_traits>
 #include <utility>
 
 #include "platform/engine/ref.h"
@@ -18,38 +17,28 @@ namespace
 {
 
 // Getters and setters hold the transform weakly: even a write that slipped
-// past the liveness test could not reach a deleted transform.
+// past the liveness test could not reach a deleted transform. Both are held
+// in place (a handle and the accessor), so starting a tween allocates no
+// closure.
+template <class T>
+struct Accessors
+{
+    Getter<T> get;
+    Setter<T> set;
+};
+
 template <class T, class Read, class Write>
-std::pair<std::function<T()>, std::function<void(const T&)>> Access(Transform& transform, Read read,
-                                                                    Write write)
+Accessors<T> Access(Transform& transform, Read read, Write write)
 {
     Ref<Transform> ref(transform);
-    if constexpr (std::is_empty_v<Read> && std::is_default_constructible_v<Read> &&
-                  std::is_empty_v<Write> && std::is_default_constructible_v<Write>)
-    {
-        // Stateless accessors are made where they are called, so the
-        // functions hold the 16-byte handle alone, which a std::function
-        // keeps in place: starting such a tween allocates no closure.
-        return {[ref]() -> T { return ref ? Read{}(*ref) : T{}; },
-                [ref](const T& value)
+    return {[ref, read]() -> T { return ref ? read(*ref) : T{}; },
+            [ref, write](const T& value)
+            {
+                if (Transform* t = ref.Get())
                 {
-                    if (Transform* t = ref.Get())
-                    {
-                        Write{}(*t, value);
-                    }
-                }};
-    }
-    else
-    {
-        return {[ref, read]() -> T { return ref ? read(*ref) : T{}; },
-                [ref, write](const T& value)
-                {
-                    if (Transform* t = ref.Get())
-                    {
-                        write(*t, value);
-                    }
-                }};
-    }
+                    write(*t, value);
+                }
+            }};
 }
 
 auto WorldPosition(Transform& t)
@@ -90,13 +79,13 @@ Tween Make(Transform& transform, std::unique_ptr<TweenDriver> driver, float dura
 Tween MoveTo(Transform& transform, const glm::vec3& end, float duration)
 {
     auto [get, set] = WorldPosition(transform);
-    return Make(transform, std::make_unique<ValueDriver<glm::vec3>>(get, set, end), duration);
+    return Make(transform, std::make_unique<ValueDriver<glm::vec3>>(std::move(get), std::move(set), end), duration);
 }
 
 Tween MoveLocalTo(Transform& transform, const glm::vec3& end, float duration)
 {
     auto [get, set] = LocalPosition(transform);
-    return Make(transform, std::make_unique<ValueDriver<glm::vec3>>(get, set, end), duration);
+    return Make(transform, std::make_unique<ValueDriver<glm::vec3>>(std::move(get), std::move(set), end), duration);
 }
 
 Tween MoveLocalAxisTo(Transform& transform, Axis axis, float end, float duration)
@@ -110,13 +99,13 @@ Tween MoveLocalAxisTo(Transform& transform, Axis axis, float end, float duration
             p[i] = v;
             x.SetLocalPosition(p);
         });
-    return Make(transform, std::make_unique<ValueDriver<float>>(get, set, end), duration);
+    return Make(transform, std::make_unique<ValueDriver<float>>(std::move(get), std::move(set), end), duration);
 }
 
 Tween RotateTo(Transform& transform, const glm::vec3& eulerDegrees, float duration)
 {
     auto [get, set] = WorldRotation(transform);
-    return Make(transform, std::make_unique<RotateToDriver>(get, set, FromEuler(eulerDegrees)),
+    return Make(transform, std::make_unique<RotateToDriver>(std::move(get), std::move(set), FromEuler(eulerDegrees)),
                 duration);
 }
 
@@ -124,7 +113,7 @@ Tween RotateBy(Transform& transform, const glm::vec3& eulerDegrees, float durati
                RotateSpace space)
 {
     auto [get, set] = WorldRotation(transform);
-    return Make(transform, std::make_unique<RotateByDriver>(get, set, eulerDegrees, space),
+    return Make(transform, std::make_unique<RotateByDriver>(std::move(get), std::move(set), eulerDegrees, space),
                 duration);
 }
 
@@ -138,13 +127,13 @@ Tween ScaleTo(Transform& transform, const glm::vec3& end, float duration)
     auto [get, set] = Access<glm::vec3>(
         transform, [](Transform& x) { return x.LocalScale(); },
         [](Transform& x, const glm::vec3& v) { x.SetLocalScale(v); });
-    return Make(transform, std::make_unique<ValueDriver<glm::vec3>>(get, set, end), duration);
+    return Make(transform, std::make_unique<ValueDriver<glm::vec3>>(std::move(get), std::move(set), end), duration);
 }
 
 Tween JumpTo(Transform& transform, const glm::vec3& end, float height, int jumps, float duration)
 {
     auto [get, set] = WorldPosition(transform);
-    return Make(transform, std::make_unique<JumpDriver>(get, set, end, height, jumps), duration);
+    return Make(transform, std::make_unique<JumpDriver>(std::move(get), std::move(set), end, height, jumps), duration);
 }
 
 Tween FollowPath(Transform& transform, std::vector<glm::vec3> points, float duration,
@@ -152,25 +141,25 @@ Tween FollowPath(Transform& transform, std::vector<glm::vec3> points, float dura
 {
     const bool local = space == PathSpace::Local;
     auto [get, set] = local ? LocalPosition(transform) : WorldPosition(transform);
-    std::function<void(const glm::quat&)> orient;
+    Setter<glm::quat> orient;
     if (options.lookAhead > 0.0f)
     {
-        orient = (local ? LocalRotation(transform) : WorldRotation(transform)).second;
+        orient = std::move((local ? LocalRotation(transform) : WorldRotation(transform)).set);
     }
-    return Make(
-        transform,
-        std::make_unique<PathDriver>(get, set, std::move(points), options, std::move(orient)),
-        duration);
+    return Make(transform,
+                std::make_unique<PathDriver>(std::move(get), std::move(set), std::move(points),
+                                             options, std::move(orient)),
+                duration);
 }
 
-Tween FloatTo(std::function<float()> get, std::function<void(const float&)> set, float end,
-              float duration, TweenTarget target)
+Tween FloatTo(Getter<float> get, Setter<float> set, float end, float duration,
+              TweenTarget target)
 {
     return Tweens().To<float>(std::move(get), std::move(set), end, duration, std::move(target));
 }
 
-Tween ColorTo(std::function<Color()> get, std::function<void(const Color&)> set, const Color& end,
-              float duration, TweenTarget target)
+Tween ColorTo(Getter<Color> get, Setter<Color> set, const Color& end, float duration,
+              TweenTarget target)
 {
     return Tweens().To<Color>(std::move(get), std::move(set), end, duration, std::move(target));
 }

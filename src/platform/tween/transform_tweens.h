@@ -12,7 +12,6 @@
 //                 ks::TargetOf(*this));
 #pragma once
 
-#include <functional>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -66,9 +65,9 @@ Tween FollowPath(Transform& transform, std::vector<glm::vec3> points, float dura
                  const PathOptions& options = {}, PathSpace space = PathSpace::World);
 
 // Values through a getter and a setter, bound to `target` when given.
-Tween FloatTo(std::function<float()> get, std::function<void(const float&)> set, float end,
-              float duration, TweenTarget target = {});
-Tween ColorTo(std::function<Color()> get, std::function<void(const Color&)> set, const Color& end,
-              float duration, TweenTarget target = {});
+Tween FloatTo(Getter<float> get, Setter<float> set, float end, float duration,
+              TweenTarget target = {});
+Tween ColorTo(Getter<Color> get, Setter<Color> set, const Color& end, float duration,
+              TweenTarget target = {});
 
 }  // namespace ks

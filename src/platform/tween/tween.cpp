@@ -48,13 +48,13 @@ Tween& Tween::SetEase(Ease ease)
 Tween& Tween::SetEase(const AnimationCurve& curve)
 {
     KS_TWEEN_RECORD_OR(*this);
-    record->easeCurve = curve;
+    record->easeKeys.assign(curve.Keys().begin(), curve.Keys().end());
     record->hasEaseCurve = true;
     record->customEase = nullptr;
     return *this;
 }
 
-Tween& Tween::SetEase(std::function<float(float)> ease)
+Tween& Tween::SetEase(EaseFunction ease)
 {
     KS_TWEEN_RECORD_OR(*this);
     record->customEase = std::move(ease);
@@ -110,21 +110,23 @@ Tween& Tween::SetAutoKill(bool autoKill)
     return *this;
 }
 
-Tween& Tween::OnStart(std::function<void()> handler)
+Tween& Tween::OnStart(TweenCallback handler)
 {
     KS_TWEEN_RECORD_OR(*this);
-    record->onStart = std::move(handler);
+    record->onStart.Set(std::move(handler));
+    // Set while the tween is being completed: this one is a real start's.
+    record->startMuted = false;
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> handler)
+Tween& Tween::OnComplete(TweenCallback handler)
 {
     KS_TWEEN_RECORD_OR(*this);
-    record->onComplete = std::move(handler);
+    record->onComplete.Set(std::move(handler));
     return *this;
 }
 
-Tween& Tween::OnWaypoint(std::function<void(int)> handler)
+Tween& Tween::OnWaypoint(InplaceFunction<void(int)> handler)
 {
     KS_TWEEN_RECORD_OR(*this);
     record->driver->SetWaypointHandler(std::move(handler));
@@ -196,7 +198,7 @@ float Tween::Duration() const
     return record->duration;
 }
 
-void Tween::WhenDone(std::function<void()> handler) const
+void Tween::WhenDone(TweenCallback handler) const
 {
     TweenManager* manager = Manager();
     auto* record = manager ? manager->Find(index, generation) : nullptr;

@@ -16,11 +16,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "platform/async/cancellation.h"
 #include "platform/async/task.h"
 #include "platform/engine/curve.h"
+#include "platform/engine/inplace_function.h"
 #include "platform/tween/ease.h"
 
 namespace ks
@@ -28,6 +28,11 @@ namespace ks
 
 class TweenManager;
 struct TweenTarget;
+
+// Handlers and custom eases are held in place (inplace_function.h): setting
+// one allocates nothing from the heap.
+using TweenCallback = InplaceFunction<void()>;
+using EaseFunction = InplaceFunction<float(float)>;
 
 enum class LoopType
 {
@@ -47,7 +52,7 @@ public:
     // its values are used as they are (a curve may overshoot 0..1).
     Tween& SetEase(const AnimationCurve& curve);
     // Any function of linear time 0..1; its result is not clamped.
-    Tween& SetEase(std::function<float(float)> ease);
+    Tween& SetEase(EaseFunction ease);
     // count: number of plays (1 = once); -1 loops endlessly.
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
     // The duration given at creation becomes a speed in units per second;
@@ -62,12 +67,13 @@ public:
     // and paused, so that it can be restarted.
     Tween& SetAutoKill(bool autoKill);
     // Runs when the tween starts moving, after its delay (again after each
-    // restart, not at each loop).
-    Tween& OnStart(std::function<void()> handler);
-    Tween& OnComplete(std::function<void()> handler);
+    // restart, not at each loop). A handler may set another for its own
+    // tween; that one is kept once the running call returns.
+    Tween& OnStart(TweenCallback handler);
+    Tween& OnComplete(TweenCallback handler);
     // Paths only: waypoint i reached, so the target now heads for point i of
     // the list (see docs/tween.md).
-    Tween& OnWaypoint(std::function<void(int)> handler);
+    Tween& OnWaypoint(InplaceFunction<void(int)> handler);
 
     // --- controls ---
     void Play();
@@ -92,7 +98,7 @@ public:
 
     // Runs `handler` once when the tween completes or is killed (its target
     // destroyed included); at once when it is already gone or complete.
-    void WhenDone(std::function<void()> handler) const;
+    void WhenDone(TweenCallback handler) const;
     // The same as an awaitable: `co_await tween.Completion(token);`. It never
     // fails for the tween's sake; a cancelled token ends it with
     // OperationCanceled, as any wait. When the whole engine goes first, the

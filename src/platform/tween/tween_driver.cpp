@@ -12,7 +12,7 @@ void TweenDriver::Rewind(float eased)
     Apply(eased, 0.0f);
 }
 
-void TweenDriver::SetWaypointHandler(std::function<void(int)>)
+void TweenDriver::SetWaypointHandler(WaypointHandler)
 {
 }
 

@@ -8,12 +8,19 @@
 //     ks::Tween t = manager.Create(std::make_unique<Fade>(group), 0.5f);
 #pragma once
 
-#include <functional>
-
 #include "platform/engine/block_pool.h"
+#include "platform/engine/inplace_function.h"
 
 namespace ks
 {
+
+// How a driver reads and writes its value: held in place (inplace_function.h),
+// so a tween's accessors allocate nothing.
+template <class T>
+using Getter = InplaceFunction<T()>;
+template <class T>
+using Setter = InplaceFunction<void(const T&)>;
+using WaypointHandler = InplaceFunction<void(int)>;
 
 // Drivers come from the block pool (PooledObject): a tween started while
 // the game plays allocates no driver once the pool has grown.
@@ -39,7 +46,7 @@ public:
     // The tween is being killed (a sequence kills what it holds).
     virtual void OnKilled() {}
     // Paths report waypoints; other kinds ignore the handler.
-    virtual void SetWaypointHandler(std::function<void(int)> handler);
+    virtual void SetWaypointHandler(WaypointHandler handler);
 
 protected:
     // True once a notification sent from inside Apply or OnLoopStart has

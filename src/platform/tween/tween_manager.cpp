@@ -18,6 +18,10 @@ namespace
 // frame cannot turn into millions of callbacks.
 constexpr int MAX_LOOPS_PER_STEP = 64;
 
+// Room made when a manager is made for this many tweens alive at once and
+// ended in one step, so that a game's first tweens do not grow the lists.
+constexpr std::size_t KEPT_ROOM = 64;
+
 struct ManagerSlot
 {
     TweenManager* manager = nullptr;
@@ -66,6 +70,20 @@ TweenManager::TweenManager()
     free->manager = this;
     slot = static_cast<uint32_t>(free - slots.begin());
     slotGeneration = free->generation;
+    freeRecords.reserve(KEPT_ROOM);
+    updated.reserve(KEPT_ROOM);
+    dead.reserve(KEPT_ROOM);
+    releasedDrivers.reserve(KEPT_ROOM);
+    releasedTargets.reserve(KEPT_ROOM);
+}
+
+uint32_t TweenManager::RecordStore::Add()
+{
+    if (count == chunks.size() * CHUNK)
+    {
+        chunks.push_back(std::make_unique<Record[]>(CHUNK));
+    }
+    return count++;
 }
 
 float TweenManager::Seconds(float value)
@@ -177,8 +195,13 @@ int TweenManager::RestartTweensOf(const void* target, bool includeDelay)
 
 std::size_t TweenManager::ActiveCount() const
 {
-    return static_cast<std::size_t>(std::count_if(
-        records.begin(), records.end(), [](const Record& r) { return r.inUse && !r.killed; }));
+    std::size_t count = 0;
+    for (uint32_t index = 0; index < records.size(); ++index)
+    {
+        const Record& record = records[index];
+        count += record.inUse && !record.killed ? 1 : 0;
+    }
+    return count;
 }
 
 TweenManager::Record* TweenManager::Find(uint32_t index, uint32_t generation)
@@ -211,15 +234,14 @@ uint32_t TweenManager::Allocate()
     }
     else
     {
-        index = static_cast<uint32_t>(records.size());
-        records.emplace_back();
+        index = records.Add();
     }
     Record& record = records[index];
     const uint32_t generation = record.generation;
     // The curve's keys keep their room for the next curve ease.
-    AnimationCurve curve = std::move(record.easeCurve);
+    PooledVector<Keyframe> keys = std::move(record.easeKeys);
     record = Record{};
-    record.easeCurve = std::move(curve);
+    record.easeKeys = std::move(keys);
     record.generation = generation;
     record.inUse = true;
     return index;
@@ -238,9 +260,10 @@ void TweenManager::Recycle()
         Record& record = records[index];
         drivers.push_back(std::move(record.driver));
         targets.push_back(std::move(record.target));
-        record.onStart = nullptr;
-        record.onComplete = nullptr;
+        record.onStart = {};
+        record.onComplete = {};
         record.customEase = nullptr;
+        record.whenDone.clear();
         record.hasEaseCurve = false;
         record.inUse = false;
         freeRecords.push_back(index);
@@ -266,7 +289,7 @@ float TweenManager::EaseAt(const Record& record, float linear) const
 {
     if (record.hasEaseCurve)
     {
-        return record.easeCurve.Evaluate(linear);
+        return AnimationCurve::Evaluate(record.easeKeys, linear);
     }
     return record.customEase ? record.customEase(linear) : Evaluate(record.ease, linear);
 }
@@ -327,10 +350,11 @@ void TweenManager::MoveTo(uint32_t index, double time)
                     record->speed > 0.0f ? Seconds(record->driver->Length() / record->speed) : 0.0f;
             }
         }
-        if (record->onStart)
+        if (record->onStart && !record->startMuted)
         {
-            auto handler = record->onStart;
-            handler();
+            // Called where it is kept: a handler that sets another for this
+            // tween hands over when it returns (tween_handler.h).
+            record->onStart();
             if (interrupted())
             {
                 return;
@@ -462,8 +486,7 @@ void TweenManager::Finish(uint32_t index)
     const unsigned run = record->run;
     if (record->onComplete)
     {
-        auto handler = record->onComplete;
-        handler();
+        record->onComplete();
         if (record->run != run)
         {
             return;  // the handler restarted or killed it
@@ -494,17 +517,14 @@ void TweenManager::Kill(uint32_t index, bool complete)
     {
         const unsigned run = record->run;
         // Completing jumps to the end; it is not a start, so a tween still
-        // in its delay must not fire its start handler on the way.
-        std::function<void()> onStart = std::move(record->onStart);
-        record->onStart = nullptr;
+        // in its delay must not fire its start handler on the way. (A start
+        // handler set meanwhile, by the completion handler, lifts that.)
+        record->startMuted = true;
         MoveTo(index, TotalTime(*record));
+        record->startMuted = false;
         if (record->run != run || record->killed)
         {
             // Restarted by its completion handler: it starts for real later.
-            if (!record->onStart)
-            {
-                record->onStart = std::move(onStart);
-            }
             return;
         }
     }

@@ -17,26 +17,28 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/engine/block_pool.h"
 #include "platform/engine/curve.h"
+#include "platform/engine/inplace_function.h"
 #include "platform/tween/sequence.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_driver.h"
+#include "platform/tween/tween_handler.h"
 #include "platform/tween/value_driver.h"
 
 namespace ks
 {
 
 // What a tween acts on: an identity for KillTweensOf / RestartTweensOf, and a
-// liveness test checked before every write.
+// liveness test checked before every write (held in place; a target can be
+// moved, not copied).
 struct TweenTarget
 {
     const void* id = nullptr;
-    std::function<bool()> isAlive;
+    InplaceFunction<bool()> isAlive;
 };
 
 class TweenManager
@@ -52,8 +54,7 @@ public:
     // A value read and written through a getter and setter (float, 2D, 3D
     // vectors and colours).
     template <class T>
-    Tween To(std::function<T()> get, std::function<void(const T&)> set, T end, float duration,
-             TweenTarget target = {});
+    Tween To(Getter<T> get, Setter<T> set, T end, float duration, TweenTarget target = {});
     // An empty sequence, playing, linear; fill it with Sequence::Insert.
     Sequence NewSequence();
 
@@ -88,10 +89,10 @@ private:
         int loops = 1;
         LoopType loopType = LoopType::Restart;
         Ease ease = DEFAULT_EASE;
-        std::function<float(float)> customEase;
-        // A curve ease, copied into the record (its keys reuse the record's
-        // room when it is recycled); used when hasEaseCurve.
-        AnimationCurve easeCurve;
+        EaseFunction customEase;
+        // A curve ease's keys, copied into pooled room (kept when the record
+        // is recycled); used when hasEaseCurve.
+        PooledVector<Keyframe> easeKeys;
         bool hasEaseCurve = false;
         bool speedBased = false;
         bool manual = false;
@@ -104,9 +105,32 @@ private:
         int loop = 0;
         uint32_t parent = NONE;
         TweenTarget target;
-        std::function<void()> onStart;
-        std::function<void()> onComplete;
-        std::vector<std::function<void()>> whenDone;
+        TweenHandler<> onStart;
+        TweenHandler<> onComplete;
+        // Completing by Kill(true) jumps to the end without a start.
+        bool startMuted = false;
+        PooledVector<TweenCallback> whenDone;
+    };
+
+    // The records, in chunks that never move: a record stays where it is
+    // while more are added (handlers add tweens while others are walked),
+    // and the store grows a chunk of records at a time.
+    class RecordStore
+    {
+    public:
+        Record& operator[](uint32_t index) { return chunks[index / CHUNK][index % CHUNK]; }
+        const Record& operator[](uint32_t index) const
+        {
+            return chunks[index / CHUNK][index % CHUNK];
+        }
+        uint32_t size() const { return count; }
+        // A new record at the end; returns its index.
+        uint32_t Add();
+
+    private:
+        static constexpr uint32_t CHUNK = 64;
+        std::vector<std::unique_ptr<Record[]>> chunks;
+        uint32_t count = 0;
     };
 
     // Keeps recycling of killed records until the outermost call returns, so
@@ -146,7 +170,7 @@ private:
 
     uint32_t slot = 0;
     uint32_t slotGeneration = 0;
-    std::deque<Record> records;  // a deque: growing never moves a record
+    RecordStore records;
     std::vector<uint32_t> freeRecords;
     std::vector<uint32_t> updated;  // top-level tweens, in creation order
     std::vector<uint32_t> dead;
@@ -157,8 +181,7 @@ private:
 };
 
 template <class T>
-Tween TweenManager::To(std::function<T()> get, std::function<void(const T&)> set, T end,
-                       float duration, TweenTarget target)
+Tween TweenManager::To(Getter<T> get, Setter<T> set, T end, float duration, TweenTarget target)
 {
     return Create(std::make_unique<ValueDriver<T>>(std::move(get), std::move(set), end), duration,
                   std::move(target));

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cmath>
-#include <functional>
 #include <glm/geometric.hpp>
 #include <utility>
 
@@ -18,7 +17,7 @@ template <class T>
 class ValueDriver final : public TweenDriver
 {
 public:
-    ValueDriver(std::function<T()> getter, std::function<void(const T&)> setter, T to)
+    ValueDriver(Getter<T> getter, Setter<T> setter, T to)
         : get(std::move(getter)), set(std::move(setter)), start(to), end(to)
     {
     }
@@ -28,8 +27,8 @@ public:
     void Apply(float eased, float) override { set(start + (end - start) * eased); }
 
 private:
-    std::function<T()> get;
-    std::function<void(const T&)> set;
+    Getter<T> get;
+    Setter<T> set;
     T start;
     T end;
 };
