@@ -344,6 +344,66 @@ TEST_F(TweenManagerTest, CompletionHandlerMayRestartItsTween)
     EXPECT_FALSE(t.IsActive());
 }
 
+// Handlers are called where the tween keeps them: one that sets another for
+// its own tween (or clears it) runs on to its end with its own captures, and
+// the new one takes over for the next notification.
+TEST_F(TweenManagerTest, HandlerThatReplacesItselfRunsOnAndHandsOver)
+{
+    Tween t = Move(10.0f, 1.0f).SetAutoKill(false);
+    auto label = std::make_shared<std::string>("first");
+    t.OnComplete(
+        [&, label]
+        {
+            t.OnComplete([&] { events.push_back("second"); });
+            // Still this closure's own capture, not a moved-from one.
+            events.push_back(*label);
+        });
+    tweens.Advance(1.0f);
+    t.Restart();
+    tweens.Advance(1.0f);
+    EXPECT_EQ(events, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(label.use_count(), 1) << "the replaced handler is dropped";
+
+    int starts = 0;
+    Tween once = Move(0.0f, 1.0f).SetAutoKill(false);
+    once.OnStart(
+        [&]
+        {
+            ++starts;
+            once.OnStart(nullptr);
+        });
+    tweens.Advance(0.5f);
+    once.Restart();
+    tweens.Advance(0.5f);
+    EXPECT_EQ(starts, 1);
+}
+
+// Completing jumps to the end without starting; a start handler set by the
+// completion handler of a restarted tween is that restart's.
+TEST_F(TweenManagerTest, KillCompletingSkipsTheStartButKeepsItForARestart)
+{
+    int starts = 0;
+    int completions = 0;
+    Tween t = Move(10.0f, 1.0f).SetDelay(1.0f);
+    t.OnStart([&] { ++starts; })
+        .OnComplete(
+            [&]
+            {
+                if (++completions == 1)
+                {
+                    t.Restart();
+                }
+            });
+    t.Kill(true);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(starts, 0);
+    EXPECT_TRUE(t.IsPlaying());
+    tweens.Advance(1.5f);
+    EXPECT_EQ(starts, 1);
+    tweens.Advance(0.5f);
+    EXPECT_EQ(completions, 2);
+}
+
 TEST_F(TweenManagerTest, CustomEaseIsNotClamped)
 {
     Move(10.0f, 1.0f).SetEase([](float t) { return 1.5f * t; });
