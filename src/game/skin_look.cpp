@@ -10,9 +10,44 @@
 namespace
 {
 
-std::string MaterialName(const ks::MeshRenderer& renderer)
+const std::string& MaterialName(const ks::MeshRenderer& renderer)
 {
     return renderer.material ? renderer.material->name : renderer.SharedMaterial()->Name();
+}
+
+bool Colours(const SkinItem& item, const std::string& material)
+{
+    return std::ranges::any_of(item.Colors,
+                               [&](const SkinColor& colour) { return colour.Material == material; });
+}
+
+// The renderers of model, inactive ones too, whose material some item of
+// kind (or item itself) recolours, added parts left out, in a list kept from
+// one wearing to the next: a bicycle painted as the thief gets on it builds
+// no list.
+const std::vector<ks::MeshRenderer*>& Recoloured(ks::SceneObject& model, SkinKind kind,
+                                                 const SkinItem* item,
+                                                 const SkinCatalogue& catalogue)
+{
+    static std::vector<ks::MeshRenderer*> renderers;
+    model.GetComponentsInChildren(renderers, true);
+    std::erase_if(renderers,
+                  [&](const ks::MeshRenderer* renderer)
+                  {
+                      if (renderer->GetObject().Name().starts_with(SKIN_PART_PREFIX))
+                      {
+                          return true;
+                      }
+                      const std::string& name = MaterialName(*renderer);
+                      if (item != nullptr && Colours(*item, name))
+                      {
+                          return false;
+                      }
+                      return std::ranges::none_of(catalogue.Items,
+                                                  [&](const SkinItem& each)
+                                                  { return each.Kind == kind && Colours(each, name); });
+                  });
+    return renderers;
 }
 
 void RemoveParts(ks::SceneObject& object)
@@ -31,6 +66,14 @@ void RemoveParts(ks::SceneObject& object)
 }
 
 }  // namespace
+
+void PrepareSkin(ks::SceneObject& model, SkinKind kind, const SkinCatalogue& catalogue)
+{
+    for (ks::MeshRenderer* renderer : Recoloured(model, kind, nullptr, catalogue))
+    {
+        renderer->OwnMaterial();
+    }
+}
 
 ks::SceneObject* FindInHierarchy(ks::SceneObject& root, std::string_view name)
 {
@@ -52,25 +95,12 @@ ks::SceneObject* FindInHierarchy(ks::SceneObject& root, std::string_view name)
 void WearSkin(ks::SceneObject& model, SkinKind kind, const SkinItem* item,
               const SkinCatalogue& catalogue)
 {
-    std::vector<std::string> dressed;
-    for (const SkinItem* each : catalogue.OfKind(kind))
-    {
-        for (const SkinColor& colour : each->Colors)
-        {
-            dressed.push_back(colour.Material);
-        }
-    }
     RemoveParts(model);
-    for (ks::MeshRenderer* renderer : ks::RenderersInHierarchy(model, true))
+    for (ks::MeshRenderer* renderer : Recoloured(model, kind, item, catalogue))
     {
-        if (renderer->GetObject().Name().starts_with(SKIN_PART_PREFIX))
-        {
-            continue;
-        }
-        const std::string name = MaterialName(*renderer);
+        const std::string_view name = MaterialName(*renderer);
         ks::Color colour = renderer->material ? renderer->material->baseColor
                                               : renderer->SharedMaterial()->BaseColor();
-        bool recoloured = std::find(dressed.begin(), dressed.end(), name) != dressed.end();
         if (item != nullptr)
         {
             for (const SkinColor& wanted : item->Colors)
@@ -78,14 +108,10 @@ void WearSkin(ks::SceneObject& model, SkinKind kind, const SkinItem* item,
                 if (wanted.Material == name)
                 {
                     colour = wanted.Color;
-                    recoloured = true;
                 }
             }
         }
-        if (recoloured)
-        {
-            renderer->OwnMaterial()->SetColor(ks::Material::BASE_COLOR, colour);
-        }
+        renderer->OwnMaterial()->SetColor(ks::Material::BASE_COLOR, colour);
     }
     if (item == nullptr)
     {

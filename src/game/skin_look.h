@@ -23,6 +23,11 @@ inline constexpr std::string_view SKIN_PART_PREFIX = "Skin Part ";
 void WearSkin(ks::SceneObject& model, SkinKind kind, const SkinItem* item,
               const SkinCatalogue& catalogue);
 
+// Makes ahead the own material instances that wearing an item of kind on
+// model sets its colours on, so that the wearing itself copies none (the
+// thief stage's bicycles, painted only as the thief gets on one).
+void PrepareSkin(ks::SceneObject& model, SkinKind kind, const SkinCatalogue& catalogue);
+
 // The first object named name in the hierarchy below root (root included),
 // depth first, inactive ones too; null when there is none.
 ks::SceneObject* FindInHierarchy(ks::SceneObject& root, std::string_view name);

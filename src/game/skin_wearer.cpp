@@ -55,6 +55,20 @@ ks::SceneObject* SkinWearer::FindThief()
     return found != nullptr ? &found->PlayerObject() : nullptr;
 }
 
+void SkinWearer::PrepareBicycles(const SkinCatalogue& catalogue)
+{
+    auto* found = dynamic_cast<ThiefStage*>(stage.Get());
+    if (found == nullptr)
+    {
+        return;
+    }
+    for (Thief::Bicycle* standing : found->Bicycles())
+    {
+        PrepareSkin(ModelOf(standing->GetObject(), catalogue.BicycleModel), SkinKind::Paint,
+                    catalogue);
+    }
+}
+
 void SkinWearer::Update()
 {
     const SkinCatalogue* catalogue = SkinCatalogue::TryInstance();
@@ -69,6 +83,10 @@ void SkinWearer::Update()
     if (!changed && nowThief == thief.Get() && nowBicycle == bicycle.Get())
     {
         return;
+    }
+    if (!dressed)
+    {
+        PrepareBicycles(*catalogue);
     }
     std::vector<std::string> unknown;
     const WornSkins skins = ReadWorn(stored, *catalogue, &unknown);

@@ -8,11 +8,14 @@
 // painted the moment he gets on it. A stored name the catalogue does not
 // know is worn as the default look, with one log line per name and run:
 //     Skins: "Old Hat" in CurrentSkin is not in the catalogue; the default look is worn
-// Without a catalogue or a thief stage it does nothing.
+// Without a catalogue or a thief stage it does nothing. When it first
+// dresses, it makes the own materials that painting any of the stage's
+// bicycles sets (PrepareSkin), so that the thief getting on one copies none.
 #pragma once
 
 #include <string>
 
+#include "game/skin_catalogue.h"
 #include "platform/engine/component.h"
 #include "platform/engine/field.h"
 #include "platform/engine/ref.h"
@@ -28,6 +31,7 @@ public:
 private:
     void Update() override;
     ks::SceneObject* FindThief();
+    void PrepareBicycles(const SkinCatalogue& catalogue);
 
     ks::Ref<ks::Component> stage;
     ks::Ref<ks::SceneObject> thief;

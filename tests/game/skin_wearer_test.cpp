@@ -90,10 +90,24 @@ TEST_F(SkinWearerTest, TheThiefWearsTheOutfitInTheThiefStageAndChangesWithinAFra
     EXPECT_EQ(Drawn(Thief(), "Hoodie"), ItemColour("Striped Classic", "Hoodie"));
     EXPECT_EQ(Drawn(Thief(), "Mask"), ItemColour("Striped Classic", "Mask"));
     EXPECT_TRUE(HasPart(Thief(), "templates/thief/skins/Stripes.template"));
-    // The bicycles standing in the street are nobody's yet.
+    // The bicycles standing in the street are nobody's yet. What painting
+    // one sets is made already, so the thief getting on it copies no
+    // material; what no paint touches shares its material still.
     for (Thief::Bicycle* bicycle : ThiefStage::Instance().Bicycles())
     {
         EXPECT_EQ(Drawn(bicycle->GetObject(), "Paint"), Authored(bicycle->GetObject(), "Paint"));
+        for (ks::MeshRenderer* renderer : ks::RenderersInHierarchy(bicycle->GetObject(), true))
+        {
+            const std::string& material = renderer->material ? renderer->material->name : "";
+            if (material == "Paint")
+            {
+                EXPECT_NE(renderer->OwnMaterialIfAny(), nullptr) << bicycle->GetObject().Name();
+            }
+            else if (material == "Carbon" || material == "Chain")
+            {
+                EXPECT_EQ(renderer->OwnMaterialIfAny(), nullptr) << bicycle->GetObject().Name();
+            }
+        }
     }
 
     PlayerData::Instance().SetCurrentSkin("Chrome Gold,Street Cap");
