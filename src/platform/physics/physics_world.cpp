@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -98,6 +99,51 @@ void NormaliseLanes(const float* x, const float* y, const float* z, float* nx, f
     std::memcpy(valid, &usable, sizeof usable);
 }
 
+// The inward normals of the wedge of rays first..last, seen from above
+// (clockwise side x and z, then the other side's), or zeros, which cull
+// nothing, when they span a quarter turn or more. Within a quarter turn of
+// its first ray the rays of a run are ordered by the sign of a cross
+// product; a vertical ray is a point at the origin, inside any wedge, and a
+// blank ray meets nothing. Selects instead of branches: which ray is
+// outermost is data.
+std::array<float, 4> RunWedge(const float* x, const float* z, const std::int32_t* valid,
+                              std::size_t first, std::size_t last)
+{
+    auto usable = [&](std::size_t i) { return valid[i] != 0 && (x[i] != 0.0f || z[i] != 0.0f); };
+    std::size_t i = first;
+    while (i < last && !usable(i))
+    {
+        ++i;
+    }
+    if (i == last)
+    {
+        return {};
+    }
+    const float firstX = x[i];
+    const float firstZ = z[i];
+    float cwX = firstX, cwZ = firstZ, ccwX = firstX, ccwZ = firstZ;
+    bool narrow = true;
+    for (++i; i < last; ++i)
+    {
+        const float rayX = x[i];
+        const float rayZ = z[i];
+        const bool counts = usable(i);
+        narrow = narrow && (!counts || firstX * rayX + firstZ * rayZ > 0.0f);
+        const bool moreCcw = counts && ccwX * rayZ - ccwZ * rayX > 0.0f;
+        const bool moreCw = counts && cwX * rayZ - cwZ * rayX < 0.0f;
+        ccwX = moreCcw ? rayX : ccwX;
+        ccwZ = moreCcw ? rayZ : ccwZ;
+        cwX = moreCw ? rayX : cwX;
+        cwZ = moreCw ? rayZ : cwZ;
+    }
+    if (!narrow)
+    {
+        return {};
+    }
+    // Inside: counterclockwise of the clockwise side, clockwise of the other.
+    return {-cwZ, cwX, ccwZ, -ccwX};
+}
+
 }  // namespace
 
 void FanDirections::Assign(std::span<const glm::vec3> directions)
@@ -120,6 +166,13 @@ void FanDirections::Assign(std::span<const glm::vec3> directions)
     for (std::size_t g = 0; g < padded; g += 4)
     {
         NormaliseLanes(&x[g], &y[g], &z[g], &x[g], &y[g], &z[g], &ix[g], &iy[g], &iz[g], &valid[g]);
+    }
+    const std::size_t runs = (count + RUN - 1) / RUN;
+    wedges.resize(runs);
+    for (std::size_t run = 0; run < runs; ++run)
+    {
+        wedges[run] = RunWedge(x.data(), z.data(), valid.data(), run * RUN,
+                               std::min(count, (run + 1) * RUN));
     }
 }
 
@@ -562,7 +615,9 @@ void PhysicsWorld::RaycastFanEnds(glm::vec3 origin, const FanDirections& directi
             fan.valid[k] = directions.valid[i];
         }
     }
-    CastNormalisedColumns(origin, count, maxDistance, filter);
+    // All of them: the runs are the prepared ones, and so are their wedges.
+    CastNormalisedColumns(origin, count, maxDistance, filter,
+                          picked.empty() ? std::span(directions.wedges) : std::span<const std::array<float, 4>>{});
     WriteEnds(origin, ends.first(count));
 }
 
@@ -596,11 +651,12 @@ void PhysicsWorld::CastFanColumns(glm::vec3 origin, std::span<const glm::vec3> d
         NormaliseLanes(&fan.x[g], &fan.y[g], &fan.z[g], &fan.x[g], &fan.y[g], &fan.z[g],
                        &fan.ix[g], &fan.iy[g], &fan.iz[g], &fan.valid[g]);
     }
-    CastNormalisedColumns(origin, count, maxDistance, filter);
+    CastNormalisedColumns(origin, count, maxDistance, filter, {});
 }
 
 void PhysicsWorld::CastNormalisedColumns(glm::vec3 origin, std::size_t count, float maxDistance,
-                                         const QueryFilter& filter) const
+                                         const QueryFilter& filter,
+                                         std::span<const std::array<float, 4>> wedges) const
 {
     Refresh();
     // Rays in columns, so that the coarse test of one collider against a run
@@ -671,12 +727,15 @@ void PhysicsWorld::CastNormalisedColumns(glm::vec3 origin, std::size_t count, fl
         fan.runMaxX[run] = box.max.x;
         fan.runMaxY[run] = box.max.y;
         fan.runMaxZ[run] = box.max.z;
-        const FanColumns::Wedge wedge =
-            RunWedge(run * FanColumns::RUN, std::min(count, (run + 1) * FanColumns::RUN));
-        fan.clockwiseX[run] = wedge.clockwiseX;
-        fan.clockwiseZ[run] = wedge.clockwiseZ;
-        fan.counterX[run] = wedge.counterX;
-        fan.counterZ[run] = wedge.counterZ;
+        const std::array<float, 4> wedge =
+            run < wedges.size() ? wedges[run]
+                                : RunWedge(fan.x.data(), fan.z.data(), fan.valid.data(),
+                                           run * FanColumns::RUN,
+                                           std::min(count, (run + 1) * FanColumns::RUN));
+        fan.clockwiseX[run] = wedge[0];
+        fan.clockwiseZ[run] = wedge[1];
+        fan.counterX[run] = wedge[2];
+        fan.counterZ[run] = wedge[3];
     }
 
     // Gather once the colliders any ray of the fan can reach: those whose
@@ -802,55 +861,6 @@ void PhysicsWorld::CastNormalisedColumns(glm::vec3 origin, std::size_t count, fl
     }
 }
 
-PhysicsWorld::FanColumns::Wedge PhysicsWorld::RunWedge(std::size_t first, std::size_t last) const
-{
-    // Seen from above, within a quarter turn of its first ray the rays of a
-    // run are ordered by the sign of a cross product; a vertical ray is a
-    // point at the origin, inside any wedge, and a blank ray meets nothing.
-    // Selects instead of branches: which ray is outermost is data.
-    FanColumns::Wedge wedge;
-    auto usable = [&](std::size_t i)
-    {
-        return fan.best[i] > -std::numeric_limits<float>::infinity() &&
-               (fan.x[i] != 0.0f || fan.z[i] != 0.0f);
-    };
-    std::size_t i = first;
-    while (i < last && !usable(i))
-    {
-        ++i;
-    }
-    if (i == last)
-    {
-        return wedge;
-    }
-    const float firstX = fan.x[i];
-    const float firstZ = fan.z[i];
-    float cwX = firstX, cwZ = firstZ, ccwX = firstX, ccwZ = firstZ;
-    bool narrow = true;
-    for (++i; i < last; ++i)
-    {
-        const float x = fan.x[i];
-        const float z = fan.z[i];
-        const bool counts = usable(i);
-        narrow = narrow && (!counts || firstX * x + firstZ * z > 0.0f);
-        const bool moreCcw = counts && ccwX * z - ccwZ * x > 0.0f;
-        const bool moreCw = counts && cwX * z - cwZ * x < 0.0f;
-        ccwX = moreCcw ? x : ccwX;
-        ccwZ = moreCcw ? z : ccwZ;
-        cwX = moreCw ? x : cwX;
-        cwZ = moreCw ? z : cwZ;
-    }
-    if (!narrow)
-    {
-        return wedge;
-    }
-    // Inside: counterclockwise of the clockwise side, clockwise of the other.
-    wedge.clockwiseX = -cwZ;
-    wedge.clockwiseZ = cwX;
-    wedge.counterX = ccwZ;
-    wedge.counterZ = -ccwX;
-    return wedge;
-}
 
 void PhysicsWorld::FanBox(std::uint32_t index, float nearest, glm::vec3 origin, float maxDistance,
                           std::size_t runs) const
@@ -942,18 +952,32 @@ void PhysicsWorld::FanBox(std::uint32_t index, float nearest, glm::vec3 origin, 
                     better |= 1u << k;
                 }
             }
-            for (; better != 0; better &= better - 1)
+            if (better == 0)
             {
-                int k = std::countr_zero(better);
-                std::size_t i = g + static_cast<std::size_t>(k);
-                float distance = enter[k];
-                int axis = distance == nearT[0][k] ? 0 : (distance == nearT[1][k] ? 1 : 2);
-                fan.best[i] = distance;
-                fan.bestSlot[i] = index;
-                fan.bestSerial[i] = serial;
-                fan.axis[i] = axis;
-                fan.along[i] = axis == 0 ? local[0][k] : (axis == 1 ? local[1][k] : local[2][k]);
+                continue;
             }
+            // The winners' records, four lanes at once: the entered axis is
+            // the first whose entry is the distance, as BoxSlabs picks it.
+            const LaneMask take{-static_cast<std::int32_t>(better & 1u),
+                                -static_cast<std::int32_t>((better >> 1) & 1u),
+                                -static_cast<std::int32_t>((better >> 2) & 1u),
+                                -static_cast<std::int32_t>((better >> 3) & 1u)};
+            const LaneMask onX = enter == nearT[0];
+            const LaneMask onY = enter == nearT[1];
+            const LaneMask axis = onX ? LaneMask{} : (onY ? LaneMask{} + 1 : LaneMask{} + 2);
+            const Lanes along = onX ? local[0] : (onY ? local[1] : local[2]);
+            auto blend = [&](auto* column, auto lanes)
+            {
+                decltype(lanes) old;
+                std::memcpy(&old, column, sizeof old);
+                const decltype(lanes) merged = take ? lanes : old;
+                std::memcpy(column, &merged, sizeof merged);
+            };
+            blend(&fan.best[g], enter);
+            blend(&fan.bestSlot[g], LaneMask{} + static_cast<std::int32_t>(index));
+            blend(&fan.bestSerial[g], LaneMask{} + static_cast<std::int32_t>(serial));
+            blend(&fan.axis[g], axis);
+            blend(&fan.along[g], along);
         }
     }
 }

@@ -20,6 +20,7 @@
 // were added to the world.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -96,12 +97,18 @@ public:
     void Assign(std::span<const glm::vec3> directions);
     std::size_t Size() const { return count; }
 
+    // Rays cast together share bounds and, seen from above, a wedge: runs
+    // of this many.
+    static constexpr std::size_t RUN = 16;
+
 private:
     friend class PhysicsWorld;
     std::size_t count = 0;
     // Whole groups of four; valid holds -1 where a ray has a usable direction.
     std::vector<float> x, y, z, ix, iy, iz;
     std::vector<std::int32_t> valid;
+    // Per run of RUN rays, the inward normals of its wedge's two sides.
+    std::vector<std::array<float, 4>> wedges;
 };
 
 // A trigger contact; first was added to the world before second.
@@ -262,7 +269,7 @@ private:
     // The rays of a fan query, one column per component.
     struct FanColumns
     {
-        static constexpr std::size_t RUN = 16;
+        static constexpr std::size_t RUN = FanDirections::RUN;
         struct Candidate
         {
             float distance2;
@@ -276,13 +283,8 @@ private:
         // Seen from above, every ray of a run lies in the wedge between its
         // most clockwise and most counterclockwise rays: a box wholly
         // outside either side meets none of them, however the run's bounds
-        // overlap it (a long diagonal run's bounds are mostly empty).
-        struct Wedge
-        {
-            float clockwiseX = 0.0f, clockwiseZ = 0.0f;  // inward normal of the clockwise side
-            float counterX = 0.0f, counterZ = 0.0f;      // inward normal of the other side
-        };
-        // The runs' bounds and wedges by columns, so that a box is tested
+        // overlap it (a long diagonal run's bounds are mostly empty). The
+        // runs' bounds and wedges are kept by columns, so that a box is tested
         // against four runs at once; a wedge of zero normals culls nothing,
         // and the spare runs at the end meet nothing.
         std::vector<float> runMinX, runMinY, runMinZ, runMaxX, runMaxY, runMaxZ;
@@ -299,12 +301,12 @@ private:
                         std::size_t count, float maxDistance, const QueryFilter& filter) const;
     // The cast itself, once the fan's columns hold count normalised
     // directions, their inverses and their validity.
+    // wedges: those of the runs when known already (else found here).
     void CastNormalisedColumns(glm::vec3 origin, std::size_t count, float maxDistance,
-                               const QueryFilter& filter) const;
+                               const QueryFilter& filter,
+                               std::span<const std::array<float, 4>> wedges) const;
     void WriteEnds(glm::vec3 origin, std::span<RayEnd> ends) const;
-    // The wedge of the fan's rays first..last, once they are normalised;
-    // zero normals when they span a quarter turn or more.
-    FanColumns::Wedge RunWedge(std::size_t first, std::size_t last) const;
+
     // The fan's exact test of one box against every run of rays it may
     // meet; nearest is the distance from the origin to the box's bounds.
     void FanBox(std::uint32_t index, float nearest, glm::vec3 origin, float maxDistance,
