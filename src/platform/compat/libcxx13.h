@@ -12,7 +12,7 @@
 // - std::from_chars for float and double: read with strtof/strtod, which in
 //   the browser's one locale ("C") read back exactly what to_chars writes.
 // - std::bit_cast, by a copy of the bytes.
-// - The std::ranges algorithms the game uses (find_if, any_of, all_of,
+// - The std::ranges algorithms the game uses (find, find_if, any_of, all_of,
 //   none_of, min_element, max_element, sort, stable_sort), with projections.
 #pragma once
 
@@ -277,6 +277,16 @@ struct CompatFindIf
     }
 };
 inline constexpr CompatFindIf find_if{};
+
+struct CompatFind
+{
+    template <typename Range, typename Value, typename Projection = std::identity>
+    auto operator()(Range&& range, const Value& value, Projection projection = {}) const
+    {
+        return find_if(range, [&](const auto& element) { return element == value; }, projection);
+    }
+};
+inline constexpr CompatFind find{};
 
 struct CompatAnyOf
 {
