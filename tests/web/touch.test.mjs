@@ -59,3 +59,43 @@ test("a thumb drag walks the thief in its direction and lifting stops him", asyn
   }
   assert.deepEqual(problems, []);
 });
+
+test("a second finger is ignored, and a touch the browser cancels lifts the first", async () => {
+  const { page, problems } = await game.open("", PHONE);
+  await waitForFacts(page, (f) => f.state === "Thief" && f.thief !== null, { what: "the thief stage" });
+  await sleep(2500);
+  const session = await page.createCDPSession();
+  // Every finger on the screen, each as [x, y, id].
+  const touch = (type, fingers) => session.send("Input.dispatchTouchEvent",
+    { type, touchPoints: fingers.map(([x, y, id]) => ({ x, y, id })) });
+  const walked = (a, b) => Math.hypot(b[0] - a[0], b[2] - a[2]);
+
+  // The first finger rests; a second one drags up the screen beside it.
+  const start = (await facts(page)).thief;
+  await touch("touchStart", [[195, 700, 1]]);
+  await touch("touchStart", [[195, 700, 1], [320, 700, 2]]);
+  for (let step = 1; step <= 10; ++step) {
+    await touch("touchMove", [[195, 700, 1], [320, 700 - 15 * step, 2]]);
+    await sleep(100);
+  }
+  const resting = (await facts(page)).thief;
+  assert.ok(walked(start, resting) < 0.01, `the second finger walked the thief ${walked(start, resting).toFixed(3)}`);
+
+  // The second lifts; the first is still the pointer and walks him up.
+  await touch("touchEnd", [[195, 700, 1]]);
+  for (let step = 1; step <= 10; ++step) {
+    await touch("touchMove", [[195, 700 - 14 * step, 1]]);
+    await sleep(100);
+  }
+  const up = (await facts(page)).thief;
+  assert.ok(up[2] - resting[2] > 0.5, `the first finger walked him ${(up[2] - resting[2]).toFixed(2)} up`);
+
+  // A cancel (a system gesture) ends the drag as a lift does.
+  await touch("touchCancel", []);
+  await sleep(700);
+  const stopped = (await facts(page)).thief;
+  await sleep(700);
+  const still = (await facts(page)).thief;
+  assert.ok(walked(stopped, still) < 0.01, `he walked ${walked(stopped, still).toFixed(3)} on after the cancel`);
+  assert.deepEqual(problems, []);
+});

@@ -82,8 +82,10 @@ struct WebCanvasEvents
                 }
             }
         }
-        // Handled here: no scrolling, zooming or emulated mouse events.
-        return EM_TRUE;
+        // Handled here: no scrolling, zooming or emulated mouse events. A
+        // cancel cannot be refused, and the browser logs an error when a page
+        // tries.
+        return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
     }
 
     static EM_BOOL Mouse(int type, const EmscriptenMouseEvent* event, void* data)
