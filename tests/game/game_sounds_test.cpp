@@ -10,13 +10,16 @@
 #include <glm/geometric.hpp>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "actors/thief_player.h"
 #include "app/bot/bot_play_fixture.h"
 #include "game/game_root.h"
+#include "game/game_settings.h"
 #include "game/heard_sounds.h"
+#include "game/levels_settings.h"
 #include "game/location_music.h"
 #include "game/shipped_game_fixture.h"
 #include "hazards/police_follower.h"
@@ -272,6 +275,38 @@ TEST_F(RecordedRideTest, TheRideIsHeardThroughout)
         EXPECT_GT(std::sqrt(energy / (30.0 * 735 * 2)), 0.005)
             << "silent half second from frame " << from;
     }
+}
+
+// Each location of the catalogue plays a looping tune of its own while its
+// street is loaded.
+class LocationTunesTest : public shell_test::ShippedGameFixture
+{
+};
+
+TEST_F(LocationTunesTest, EachLocationLoopsATuneOfItsOwn)
+{
+    std::set<std::string> locations;
+    std::set<std::string> tunes;
+    for (const LevelData& level : GameSettings::Instance().LevelsSettings->Levels)
+    {
+        const std::string& scene = level.Location.ScenePath();
+        if (!locations.insert(scene).second)
+        {
+            continue;
+        }
+        SCOPED_TRACE(scene);
+        engine.Scenes().LoadSceneAsync(scene);
+        Frames(2);
+        const LocationMusic* music = ks::FindFirstOfType<LocationMusic>();
+        ASSERT_NE(music, nullptr) << "no LocationMusic";
+        ASSERT_TRUE(music->Tune);
+        EXPECT_TRUE(music->Tune->desc.looping);
+        EXPECT_EQ(music->Tune->desc.group, ks::SoundGroup::Music);
+        EXPECT_FALSE(music->Tune->desc.positional);
+        tunes.insert(music->Tune->path);
+    }
+    EXPECT_EQ(locations.size(), 3u);
+    EXPECT_EQ(tunes.size(), locations.size()) << "two locations share a tune";
 }
 
 }  // namespace
