@@ -900,6 +900,11 @@ void PhysicsWorld::FanBox(std::uint32_t index, float nearest, glm::vec3 origin, 
     // on it; the bounds are grown beyond the box by far more than the
     // slack allowed here for rounding.
     const Lanes beyond = Broadcast(nearest * 0.99999f);
+    // An unturned box's frame is the world's: a direction in it is the
+    // direction itself (up to the sign of a zero component, which only
+    // marks a parallel axis either way) and its inverse is the fan's.
+    const glm::mat3 identity{1.0f};
+    const bool unturned = box.rotation == identity;
     unsigned met = 0;
     for (std::size_t run = 0; run < runs; ++run)
     {
@@ -923,15 +928,27 @@ void PhysicsWorld::FanBox(std::uint32_t index, float nearest, glm::vec3 origin, 
             const Lanes x = LoadLanes(&fan.x[g]);
             const Lanes y = LoadLanes(&fan.y[g]);
             const Lanes z = LoadLanes(&fan.z[g]);
+            const Lanes* inverses[3] = {nullptr, nullptr, nullptr};
+            Lanes given[3];
+            if (unturned)
+            {
+                given[0] = LoadLanes(&fan.ix[g]);
+                given[1] = LoadLanes(&fan.iy[g]);
+                given[2] = LoadLanes(&fan.iz[g]);
+                inverses[0] = &given[0];
+                inverses[1] = &given[1];
+                inverses[2] = &given[2];
+            }
             Lanes local[3];
             Lanes nearT[3];
             Lanes farT[3];
             for (int i = 0; i < 3; ++i)
             {
-                Lanes d = frame[i][0] * x + frame[i][1] * y + frame[i][2] * z;
+                Lanes d = unturned ? (i == 0 ? x : (i == 1 ? y : z))
+                                   : frame[i][0] * x + frame[i][1] * y + frame[i][2] * z;
                 local[i] = d;
                 LaneMask moving = d != Lanes{};
-                Lanes inverse = one / (moving ? d : one);
+                Lanes inverse = unturned ? *inverses[i] : one / (moving ? d : one);
                 Lanes t0 = toLow[i] * inverse;
                 Lanes t1 = toHigh[i] * inverse;
                 nearT[i] = moving ? LaneMin(t0, t1) : parallelNear[i];
