@@ -249,10 +249,37 @@ void RefreshFan(Table& fan, float yaw, float first, float step, long count, Angl
 
 }  // namespace
 
+FieldOfView::DrawnFrom FieldOfView::DrawingNow() const
+{
+    const ks::Transform& transform = GetTransform();
+    return {transform.Position(),
+            transform.EulerAngles().y,
+            transform.WorldToLocalMatrix(),
+            viewRadius,
+            viewAngle,
+            hasPeripheralVision,
+            viewRadiusPeripheralVision,
+            edgeResolveIterations,
+            edgeDstThreshold,
+            meshResolution,
+            meshResolutionPeripheralVision,
+            obstacleMask,
+            ks::Physics::Changes(obstacleMask)};
+}
+
 void FieldOfView::DrawFieldOfView()
 {
+    // The same inputs give the same outline, bit for bit: keep last
+    // frame's, unless debug lines want this frame's rays drawn. A NaN
+    // anywhere never compares equal, so such a frame is drawn afresh.
+    const DrawnFrom now = DrawingNow();
+    if (drawnFrom == now && viewMesh && !ks::Physics::DebugLinesOn())
+    {
+        return;
+    }
+    drawnFrom = now;
     viewPoints.clear();
-    const float yaw = GetTransform().EulerAngles().y;
+    const float yaw = now.yaw;
 
     // A step count of 0 casts the one ray on the cone's first boundary
     // instead of dividing by zero into a NaN angle.

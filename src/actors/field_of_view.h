@@ -25,6 +25,7 @@
 // object or on a child without offset.
 #pragma once
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -163,6 +164,29 @@ private:
     // A ray that hits nothing ends at its full radius, as ViewCast has it.
     static void EndMisses(glm::vec3 origin, float radius, glm::vec3 direction, ks::RayEnd& end);
     void BuildMesh();
+
+    // What a display step reads: while all of it holds, the next step would
+    // draw the same outline and mesh, so it keeps them (a policeman who
+    // stands still in a street that does not move casts no rays).
+    struct DrawnFrom
+    {
+        glm::vec3 position{0.0f};
+        float yaw = 0.0f;
+        glm::mat4 toLocal{1.0f};
+        float viewRadius = 0.0f;
+        float viewAngle = 0.0f;
+        bool hasPeripheralVision = false;
+        float viewRadiusPeripheralVision = 0.0f;
+        int edgeResolveIterations = 0;
+        float edgeDstThreshold = 0.0f;
+        int meshResolution = 0;
+        int meshResolutionPeripheralVision = 0;
+        ks::LayerMask obstacleMask = ks::NO_LAYERS;
+        std::uint64_t obstacleChanges = 0;
+        bool operator==(const DrawnFrom&) const = default;
+    };
+    DrawnFrom DrawingNow() const;
+    std::optional<DrawnFrom> drawnFrom;
 
     std::shared_ptr<ks::Mesh> viewMesh;
     std::vector<glm::vec3> viewPoints;

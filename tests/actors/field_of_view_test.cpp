@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -224,6 +225,65 @@ TEST_F(FieldOfViewTest, VisualisationOffShowsNothingAndKeepsDetecting)
 
     EXPECT_EQ(filter->GetMesh(), nullptr);
     EXPECT_EQ(thief.calls, std::vector<std::string>{"enter"});
+}
+
+// A display step whose inputs all hold (the cone's pose and settings, the
+// colliders on its obstacle layers) keeps last frame's outline and mesh;
+// any change among them draws afresh, the outline a new cone in the same
+// place draws.
+TEST_F(FieldOfViewTest, KeepsItsOutlineUntilTheConeOrItsObstaclesChange)
+{
+    FieldOfView& cone = MakeCone(60);
+    cone.viewRadius = 12;
+    ks::SceneObject& wall = ks::SceneObject::Create(
+        {.name = "Wall", .layer = OBSTACLE_LAYER, .localPosition = {1, 0, 6}});
+    auto& wallBox = wall.AddComponent<ks::BoxCollider>();
+    wallBox.SetSize({4, 2, 1});
+    ks::SceneObject& other = ks::SceneObject::Create(
+        {.name = "Passer-by", .layer = TARGET_LAYER, .localPosition = {-1, 0, 4}});
+    other.AddComponent<ks::BoxCollider>().SetSize({1, 2, 1});
+    Frames(1);
+
+    struct Change
+    {
+        const char* name;
+        std::function<void()> make;
+        bool redraws;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, false},
+        {"a collider off the obstacle layers moves",
+         [&] { other.GetTransform().SetPosition({1, 0, 3}); }, false},
+        {"the wall moves", [&] { wall.GetTransform().SetPosition({0, 0, 5}); }, true},
+        {"the wall turns", [&] { wall.GetTransform().SetEulerAngles({0, 20, 0}); }, true},
+        {"the wall is switched off", [&] { wallBox.SetEnabled(false); }, true},
+        {"the wall is back", [&] { wallBox.SetEnabled(true); }, true},
+        {"the cone steps aside", [&] { cone.GetTransform().SetPosition({0.5f, 0, 0}); }, true},
+        {"the cone turns", [&] { cone.GetTransform().SetEulerAngles({0, 10, 0}); }, true},
+        {"the cone narrows", [&] { cone.SetViewAngle(40); }, true},
+        {"the edges are refined more", [&] { cone.edgeResolveIterations = 3; }, true},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.name);
+        const std::uint64_t version = cone.ViewMesh()->Version();
+        change.make();
+        Frames(1);
+        EXPECT_EQ(cone.ViewMesh()->Version() != version, change.redraws);
+
+        ks::SceneObject& twin = ks::SceneObject::Create(
+            {.name = "Twin", .localPosition = cone.GetTransform().Position()});
+        twin.GetTransform().SetRotation(cone.GetTransform().Rotation());
+        FieldOfView& fresh = twin.AddComponent<FieldOfView>();
+        fresh.viewRadius = cone.viewRadius;
+        fresh.SetViewAngle(cone.ViewAngle());
+        fresh.edgeResolveIterations = cone.edgeResolveIterations;
+        fresh.obstacleMask = cone.obstacleMask;
+        Frames(1);
+        EXPECT_EQ(cone.ViewPoints(), fresh.ViewPoints());
+        ks::Destroy(twin);
+        Frames(1);
+    }
 }
 
 // A headless run's renderer declines its frames: the display rays are not

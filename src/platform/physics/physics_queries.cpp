@@ -54,6 +54,11 @@ void Physics::RaycastFanEnds(glm::vec3 origin, const FanDirections& directions,
     Current().World().RaycastFanEnds(origin, directions, picked, maxDistance, filter, ends);
 }
 
+std::uint64_t Physics::Changes(LayerMask mask)
+{
+    return Current().World().Changes(mask);
+}
+
 void Physics::OverlapSphere(glm::vec3 centre, float radius, std::vector<Collider*>& results,
                             const QueryFilter& filter)
 {

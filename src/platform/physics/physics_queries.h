@@ -56,6 +56,9 @@ public:
     static void RaycastFanEnds(glm::vec3 origin, const FanDirections& directions,
                                std::span<const std::uint32_t> picked, float maxDistance,
                                std::span<RayEnd> ends, const QueryFilter& filter = {});
+    // The stamp of the last change to colliders on the mask's layers
+    // (PhysicsWorld::Changes).
+    static std::uint64_t Changes(LayerMask mask);
     // The colliders the sphere touches (results is cleared first).
     static void OverlapSphere(glm::vec3 centre, float radius, std::vector<Collider*>& results,
                               const QueryFilter& filter = {});

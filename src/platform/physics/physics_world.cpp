@@ -26,6 +26,16 @@ Aabb Inflated(const Aabb& box)
     return {box.min - margin, box.max + margin};
 }
 
+// Bit for bit the same shape. Not one memcmp of the whole: the bytes
+// between the kind and the box are padding, which a shape made afresh every
+// frame need not repeat, so that every moving collider looked reshaped.
+bool SameShape(const Shape& a, const Shape& b)
+{
+    return a.kind == b.kind && std::memcmp(&a.box, &b.box, sizeof a.box) == 0 &&
+           std::memcmp(&a.sphere, &b.sphere, sizeof a.sphere) == 0 &&
+           std::memcmp(&a.capsule, &b.capsule, sizeof a.capsule) == 0;
+}
+
 // The exact test of a single ray cast against spheres and capsules, kept out
 // of line: the tree walk tests boxes (most of the scenery) inline, and a call
 // there would spill every vector register the walk holds.
@@ -234,6 +244,7 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc)
     slot.finite = IsFinite(desc.shape);
     slot.bounds = slot.finite ? Inflated(BoundsOf(desc.shape)) : Aabb{};
     ++live;
+    Touch(desc.layer);
     staticTree.dirty = true;
     movingTree.dirty = true;
     return {index, slot.generation};
@@ -246,6 +257,7 @@ void PhysicsWorld::Remove(ColliderId id)
     {
         return;
     }
+    Touch(slot->desc.layer);
     slot->alive = false;
     slot->desc.owner = nullptr;
     ++slot->generation;
@@ -254,6 +266,30 @@ void PhysicsWorld::Remove(ColliderId id)
     MarkDirty(*slot);
     std::erase_if(contacts,
                   [&](const TriggerPair& pair) { return pair.first == id || pair.second == id; });
+}
+
+void PhysicsWorld::Touch(int layer)
+{
+    // Stamps are unique across worlds, so that a count from one world never
+    // equals a count from another unless neither ever had such a collider.
+    static std::uint64_t lastStamp = 0;
+    if (layer >= 0 && layer < static_cast<int>(layerStamps.size()))
+    {
+        layerStamps[static_cast<std::size_t>(layer)] = ++lastStamp;
+    }
+}
+
+std::uint64_t PhysicsWorld::Changes(LayerMask mask) const
+{
+    std::uint64_t latest = 0;
+    for (std::size_t layer = 0; layer < layerStamps.size(); ++layer)
+    {
+        if ((mask & LayerBit(static_cast<int>(layer))) != 0)
+        {
+            latest = std::max(latest, layerStamps[layer]);
+        }
+    }
+    return latest;
 }
 
 bool PhysicsWorld::Contains(ColliderId id) const
@@ -281,10 +317,11 @@ void PhysicsWorld::SetShape(ColliderId id, const Shape& shape)
         return;
     }
     // A collider that did not move is not reshaped: nothing changes.
-    if (std::memcmp(&slot->desc.shape, &shape, sizeof(Shape)) == 0)
+    if (SameShape(slot->desc.shape, shape))
     {
         return;
     }
+    Touch(slot->desc.layer);
     const bool wasFinite = slot->finite;
     slot->desc.shape = shape;
     slot->finite = IsFinite(shape);
@@ -310,6 +347,10 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled)
 {
     if (Slot* slot = Live(id))
     {
+        if (slot->desc.enabled != enabled)
+        {
+            Touch(slot->desc.layer);
+        }
         slot->desc.enabled = enabled;
         UpdateCastItem(*slot);
     }
@@ -319,6 +360,10 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger)
 {
     if (Slot* slot = Live(id))
     {
+        if (slot->desc.isTrigger != isTrigger)
+        {
+            Touch(slot->desc.layer);
+        }
         slot->desc.isTrigger = isTrigger;
         UpdateCastItem(*slot);
     }
@@ -328,6 +373,11 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer)
 {
     if (Slot* slot = Live(id))
     {
+        if (slot->desc.layer != layer)
+        {
+            Touch(slot->desc.layer);
+            Touch(layer);
+        }
         slot->desc.layer = layer;
         UpdateCastItem(*slot);
     }
@@ -338,6 +388,7 @@ void PhysicsWorld::SetStatic(ColliderId id, bool isStatic)
     Slot* slot = Live(id);
     if (slot != nullptr && slot->desc.isStatic != isStatic)
     {
+        Touch(slot->desc.layer);
         slot->desc.isStatic = isStatic;
         staticTree.dirty = true;
         movingTree.dirty = true;

@@ -158,6 +158,12 @@ public:
     // The position of the collider in the order of addition.
     std::uint32_t Serial(ColliderId id) const;
     std::size_t Count() const { return live; }
+    // A stamp of the last change to a collider on any of the mask's layers
+    // (added, removed, moved or reshaped, enabled or disabled, made or
+    // unmade a trigger, moved to or from a layer, made static or moving): a
+    // query on the mask answers as before while the stamp holds. Stamps
+    // are unique across worlds; 0 where no such collider was ever touched.
+    std::uint64_t Changes(LayerMask mask) const;
 
     // Shapes that are not finite (a broken transform) are kept out of queries
     // until a finite shape is set.
@@ -257,8 +263,11 @@ private:
     template <class Visit>
     void QueryBoth(const Aabb& region, Visit&& visit) const;
 
+    void Touch(int layer);
+
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
+    std::array<std::uint64_t, PhysicsLayers::MAX_LAYERS> layerStamps{};
     std::uint32_t nextSerial = 0;
     std::size_t live = 0;
 
