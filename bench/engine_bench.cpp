@@ -4,8 +4,13 @@
 // in the steady state (expected: none).
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <functional>
+#include <utility>
+
 #include "allocation_count.h"
 #include "platform/engine.h"
+#include "platform/engine/inplace_function.h"
 
 namespace
 {
@@ -73,6 +78,45 @@ void FrameStepNested(benchmark::State& state)
 
 BENCHMARK(FrameStep)->Args({2000, 1})->Args({2000, 10})->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameStepNested)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// A handler made, called once and dropped, as a tween's completion or a
+// wait's callback is: std::function against ks::InplaceFunction, with
+// captures of two, four, six and twelve pointers' size (past six the in-place
+// function takes a pool block). Reports allocations per handler.
+template <std::size_t Pointers>
+struct Captures
+{
+    void* held[Pointers] = {};
+};
+
+template <class Function, std::size_t Pointers>
+void StoreAndCallHandler(benchmark::State& state)
+{
+    Captures<Pointers> captures;
+    captures.held[0] = &captures;
+    std::size_t calls = 0;
+    {
+        ks::bench::AllocationCount allocations(state, "allocs_per_handler");
+        for (auto _ : state)
+        {
+            Function handler = [captures, &calls] { calls += captures.held[0] != nullptr; };
+            Function moved = std::move(handler);
+            moved();
+            benchmark::DoNotOptimize(calls);
+        }
+    }
+}
+using StdHandler = std::function<void()>;
+using InplaceHandler = ks::InplaceFunction<void()>;
+BENCHMARK(StoreAndCallHandler<StdHandler, 1>)->Name("StoreAndCallHandler/std::function/16B");
+BENCHMARK(StoreAndCallHandler<StdHandler, 3>)->Name("StoreAndCallHandler/std::function/32B");
+BENCHMARK(StoreAndCallHandler<StdHandler, 5>)->Name("StoreAndCallHandler/std::function/48B");
+BENCHMARK(StoreAndCallHandler<StdHandler, 11>)->Name("StoreAndCallHandler/std::function/96B");
+BENCHMARK(StoreAndCallHandler<InplaceHandler, 1>)->Name("StoreAndCallHandler/InplaceFunction/16B");
+BENCHMARK(StoreAndCallHandler<InplaceHandler, 3>)->Name("StoreAndCallHandler/InplaceFunction/32B");
+BENCHMARK(StoreAndCallHandler<InplaceHandler, 5>)->Name("StoreAndCallHandler/InplaceFunction/48B");
+BENCHMARK(StoreAndCallHandler<InplaceHandler, 11>)
+    ->Name("StoreAndCallHandler/InplaceFunction/96B");
 
 }  // namespace
 

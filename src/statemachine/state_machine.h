@@ -227,8 +227,10 @@ std::string StateMachine<TState, TTrigger>::ToString() const
 template <class TState, class TTrigger>
 void StateMachine<TState, TTrigger>::Process(Contents& machine, TTrigger trigger)
 {
-    const std::vector<TTrigger> permitted = PermittedTriggers(machine);
-    if (std::find(permitted.begin(), permitted.end(), trigger) == permitted.end())
+    // Asked of the states themselves, without making the list of permitted
+    // triggers, so that a Fire allocates nothing for it.
+    const bool ownPermits = Representation(machine, machine.current).Permits(trigger);
+    if (!ownPermits && (machine.anyState == nullptr || !machine.anyState->Permits(trigger)))
     {
         WriteLogLine(JoinText({"'", EnumName(trigger), "' trigger is not configured for '",
                                EnumName(machine.current), "' state."}));
@@ -237,14 +239,19 @@ void StateMachine<TState, TTrigger>::Process(Contents& machine, TTrigger trigger
 
     const TState source = machine.current;
     std::optional<TransitionState<TState>> target;
-    bool ownLookupFailed = false;
-    try
+    // The current state without targets for the trigger goes straight to the
+    // any-state, as a failed lookup of its own would.
+    bool ownLookupFailed = !ownPermits;
+    if (ownPermits)
     {
-        target = Representation(machine, source).GetTransitionState(trigger);
-    }
-    catch (...)
-    {
-        ownLookupFailed = true;
+        try
+        {
+            target = Representation(machine, source).GetTransitionState(trigger);
+        }
+        catch (...)
+        {
+            ownLookupFailed = true;
+        }
     }
     if (ownLookupFailed)
     {

@@ -56,6 +56,9 @@ public:
     virtual TState state() const = 0;
     // The triggers this state has targets for, in the order first permitted.
     virtual std::vector<TTrigger> permittedTriggers() const = 0;
+    // Whether trigger is one of them (no list made: a machine asks this on
+    // every Fire).
+    virtual bool Permits(TTrigger trigger) const = 0;
     // Appends a target for trigger; targets are never merged or de-duplicated.
     // An empty condition means the target always applies.
     virtual void AddTransition(TTrigger trigger, TState destination, Guard condition) = 0;
@@ -94,6 +97,10 @@ public:
 
     TState state() const override { return representedState; }
     std::vector<TTrigger> permittedTriggers() const override;
+    bool Permits(TTrigger trigger) const override
+    {
+        return FindTrigger(trigger) != _ownTransitions.size();
+    }
     void AddTransition(TTrigger trigger, TState destination, Guard condition) override;
     std::optional<TransitionState<TState>> GetTransitionState(TTrigger trigger) const override;
     void OnEnter(ITransition<TState, TTrigger>& transition) override;

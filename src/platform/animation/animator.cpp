@@ -18,6 +18,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> value)
     {
         playback.emplace(std::move(value));
         joints.Bind(GetTransform(), playback->Layout(), Owner());
+        // Room for the pose now, when the figure is bound, not in its first frame.
+        pose.reserve(joints.Rest().size());
     }
 }
 

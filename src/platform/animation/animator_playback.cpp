@@ -20,6 +20,8 @@ AnimatorPlayback::AnimatorPlayback(std::shared_ptr<const AnimatorController> val
         values.push_back(parameter.defaultValue);
     }
     current.state = controller->DefaultState();
+    // A cross-fade's second pose has its room before the first fade.
+    scratch.reserve(layout.Size());
 }
 
 bool AnimatorPlayback::Play(std::string_view state)

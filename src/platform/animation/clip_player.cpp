@@ -20,6 +20,7 @@ void ClipPlayer::SetClip(std::shared_ptr<const AnimationClip> value)
     {
         binding = layout.Bind(*loaded);
         joints.Bind(GetTransform(), layout, ShownPlace(*this));
+        pose.reserve(joints.Rest().size());
     }
 }
 

@@ -7,7 +7,9 @@ namespace ks
 
 std::uint32_t NullAudioBackend::CreateBuffer(const Sound& sound)
 {
-    buffers.push_back(sound.path);
+    // The path is kept only for the record; otherwise an empty name keeps
+    // the numbering and takes no memory.
+    buffers.push_back(desc.record ? sound.path : std::string());
     return static_cast<std::uint32_t>(buffers.size());
 }
 

@@ -89,7 +89,10 @@ struct NullAudioBackendDesc
 class NullAudioBackend final : public AudioBackend
 {
 public:
-    explicit NullAudioBackend(const NullAudioBackendDesc& options = {}) : desc(options) {}
+    explicit NullAudioBackend(const NullAudioBackendDesc& options = {}) : desc(options)
+    {
+        buffers.reserve(64);  // a game's sounds, so a first play grows nothing
+    }
 
     std::string Name() const override { return "none"; }
     std::uint32_t CreateBuffer(const Sound& sound) override;

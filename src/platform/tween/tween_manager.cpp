@@ -20,7 +20,7 @@ constexpr int MAX_LOOPS_PER_STEP = 64;
 
 // Room made when a manager is made for this many tweens alive at once and
 // ended in one step, so that a game's first tweens do not grow the lists.
-constexpr std::size_t KEPT_ROOM = 64;
+constexpr std::size_t KEPT_ROOM = 256;
 
 struct ManagerSlot
 {
@@ -75,6 +75,15 @@ TweenManager::TweenManager()
     dead.reserve(KEPT_ROOM);
     releasedDrivers.reserve(KEPT_ROOM);
     releasedTargets.reserve(KEPT_ROOM);
+    records.Reserve();
+}
+
+void TweenManager::RecordStore::Reserve()
+{
+    if (chunks.empty())
+    {
+        chunks.push_back(std::make_unique<Record[]>(CHUNK));
+    }
 }
 
 uint32_t TweenManager::RecordStore::Add()

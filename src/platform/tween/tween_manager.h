@@ -126,6 +126,8 @@ private:
         uint32_t size() const { return count; }
         // A new record at the end; returns its index.
         uint32_t Add();
+        // The first chunk, made with the manager rather than by its first tween.
+        void Reserve();
 
     private:
         static constexpr uint32_t CHUNK = 64;
