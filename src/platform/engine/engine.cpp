@@ -242,13 +242,14 @@ void Engine::RunStarts()
     spareStartBatch = std::move(batch);
 }
 
-void Engine::RefreshRunList(RunList& list, bool late)
+void Engine::RefreshRunLists()
 {
-    if (list.version == runVersion)
+    if (updateList.version == runVersion && lateUpdateList.version == runVersion)
     {
         return;
     }
-    list.items.clear();
+    updateList.items.clear();
+    lateUpdateList.items.clear();
     WalkLoadedObjects(
         [&](const SceneObject& object)
         {
@@ -258,15 +259,63 @@ void Engine::RefreshRunList(RunList& list, bool late)
             }
             for (const auto& component : object.components)
             {
-                const bool empty = late ? component->emptyLateUpdate : component->emptyUpdate;
-                if (component->started && component->inEffect && !empty)
+                if (!component->started || !component->inEffect)
                 {
-                    list.items.push_back(component.get());
+                    continue;
+                }
+                if (!component->emptyUpdate)
+                {
+                    updateList.items.push_back(component.get());
+                }
+                if (!component->emptyLateUpdate)
+                {
+                    lateUpdateList.items.push_back(component.get());
                 }
             }
             return SceneObject::Walk::Into;
         });
-    list.version = runVersion;
+    updateList.version = runVersion;
+    lateUpdateList.version = runVersion;
+}
+
+void Engine::ForgetRunnable(const Component& component)
+{
+    if (!component.started)
+    {
+        return;  // never in a list
+    }
+    for (RunList* list : {&updateList, &lateUpdateList})
+    {
+        if (list->version != runVersion)
+        {
+            continue;  // made again before it is walked
+        }
+        if (walkingUpdates)
+        {
+            // Not shifted under a walk (tools flushing destruction from a
+            // hook): made again instead.
+            ++runVersion;
+            return;
+        }
+        std::erase(list->items, &component);
+    }
+}
+
+void Engine::ForgetDestroyedRunnables()
+{
+    for (RunList* list : {&updateList, &lateUpdateList})
+    {
+        if (list->version != runVersion)
+        {
+            continue;
+        }
+        if (walkingUpdates)
+        {
+            ++runVersion;
+            return;
+        }
+        std::erase_if(list->items, [](const Component* component) { return component->destroyed; });
+    }
 }
 
 void Engine::RunUpdates(bool late)
@@ -276,7 +325,7 @@ void Engine::RunUpdates(bool late)
     // Nothing is deleted before the end-of-frame step, so the pointers hold;
     // each component's state is read again in case an earlier hook changed it.
     RunList& list = late ? lateUpdateList : updateList;
-    RefreshRunList(list, late);
+    RefreshRunLists();
     // The list is refreshed only here, and a walk never runs inside another
     // one, so it stays as it is while it is walked.
     assert(!walkingUpdates && "Update walks never nest");
@@ -408,6 +457,7 @@ void Engine::DestroyComponentNow(Component& component)
         component.OnDestroy();
     }
     component.CancelDestroyToken();
+    ForgetRunnable(component);
     auto& list = object.components;
     auto at = std::find_if(list.begin(), list.end(),
                            [&](const auto& candidate) { return candidate.get() == &component; });
@@ -436,7 +486,7 @@ void Engine::DestroyObjectNow(SceneObject& root)
         object->SetDoomed(true);
         object->activeInHierarchy = false;
     }
-    NoteHierarchyChange(root);
+    NoteHierarchyChange(root, false);
     // Every OnDisable before any OnDestroy: a disable hook may still talk to
     // a sibling.
     for (SceneObject* object : objects)
@@ -464,6 +514,19 @@ void Engine::DestroyObjectNow(SceneObject& root)
             }
             component.CancelDestroyToken();
         }
+    }
+    // Started ones among them leave the Update walks' lists before they go.
+    bool anyStarted = false;
+    for (SceneObject* object : objects)
+    {
+        for (const auto& component : object->components)
+        {
+            anyStarted = anyStarted || component->started;
+        }
+    }
+    if (anyStarted)
+    {
+        ForgetDestroyedRunnables();
     }
     auto& siblings = root.SiblingList();
     auto at = std::find_if(siblings.begin(), siblings.end(),
@@ -494,7 +557,6 @@ void Engine::DestroyAllIn(Scene& scene)
 
 void Engine::NoteComponentChange(Component& component)
 {
-    ++runVersion;
     for (const auto& list : foundLists)
     {
         if (list && list->matches(component))
@@ -504,9 +566,12 @@ void Engine::NoteComponentChange(Component& component)
     }
 }
 
-void Engine::NoteHierarchyChange(const SceneObject& root)
+void Engine::NoteHierarchyChange(const SceneObject& root, bool orderChanged)
 {
-    ++runVersion;
+    if (orderChanged)
+    {
+        ++runVersion;
+    }
     if (foundLists.empty())
     {
         return;

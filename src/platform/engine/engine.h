@@ -186,13 +186,22 @@ private:
     // or was marked for destruction), only the lists of its types are made
     // again; for an object's hierarchy (it moved, changed activity or was
     // marked), those of every component in it; for the scenes (one was
-    // loaded or unloaded), all.
+    // loaded or unloaded), all. The Update walks' lists change only with the
+    // scene order (orderChanged: a hierarchy moved) and with the scenes;
+    // what comes and goes reaches them through NoteRunChange and
+    // ForgetRunnable.
     void NoteComponentChange(Component& component);
-    void NoteHierarchyChange(const SceneObject& root);
+    void NoteHierarchyChange(const SceneObject& root, bool orderChanged);
     void NoteStructureChange();
-    // Something only the Update walks see changed: a component was enabled,
-    // disabled or started, or showed it has no Update of its own.
+    // Something only the Update walks see changed: a started component came
+    // into effect, a component started, or one showed it has no Update of
+    // its own. One that goes out of effect or is marked for destruction
+    // stays in the lists, skipped by the walks, until they are made again.
     void NoteRunChange() { ++runVersion; }
+    // Components about to be deleted leave the Update walks' lists (those
+    // made at the current version; an older list is made again before use).
+    void ForgetRunnable(const Component& component);
+    void ForgetDestroyedRunnables();
     static std::size_t NextFoundListIndex();
     template <class T>
     static std::size_t FoundListIndex()
@@ -202,7 +211,8 @@ private:
     }
     template <class T>
     FoundList<T>& FoundListOf() const;
-    void RefreshRunList(RunList& list, bool late);
+    // Makes both lists again in one walk when either is out of date.
+    void RefreshRunLists();
 
     template <class Visit>
     void WalkLoadedObjects(Visit&& visit) const;

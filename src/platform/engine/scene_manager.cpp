@@ -140,7 +140,7 @@ void SceneManager::KeepAlive(SceneObject& object)
     roots.erase(at);
     root.SetSceneRecursive(kept);
     kept.roots.push_back(std::move(moved));
-    engine.NoteHierarchyChange(root);
+    engine.NoteHierarchyChange(root, true);
     // The kept-alive scene is always loaded: an object of a scene still being
     // built starts to run here.
     root.RefreshHierarchy();

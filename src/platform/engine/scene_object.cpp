@@ -183,7 +183,9 @@ void SceneObject::RefreshHierarchy()
     }
     if (changed)
     {
-        engine->NoteHierarchyChange(*this);
+        // Activity alone: the components that come into or go out of effect
+        // tell the Update walks themselves (RefreshComponent).
+        engine->NoteHierarchyChange(*this, false);
     }
     for (SceneObject* object : objects)
     {
@@ -219,7 +221,12 @@ void SceneObject::RefreshComponent(Component& component)
     if (wanted && !component.inEffect)
     {
         component.inEffect = true;
-        engine->NoteRunChange();
+        // A started one joins the Update walks now; one not started yet
+        // joins when it starts.
+        if (component.started)
+        {
+            engine->NoteRunChange();
+        }
         if (!component.started)
         {
             engine->QueueStart(component);
@@ -228,8 +235,8 @@ void SceneObject::RefreshComponent(Component& component)
     }
     else if (!wanted && component.inEffect)
     {
+        // Left in the Update walks' lists, which skip what is not in effect.
         component.inEffect = false;
-        engine->NoteRunChange();
         component.OnDisable();
     }
 }

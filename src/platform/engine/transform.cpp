@@ -251,7 +251,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
         owner->scene->roots.push_back(std::move(moving));
     }
     owner->SetDoomedRecursive(target != nullptr && target->doomed);
-    owner->engine->NoteHierarchyChange(*owner);
+    owner->engine->NoteHierarchyChange(*owner, true);
     MarkStale();
     if (worldPositionStays)
     {
@@ -286,7 +286,7 @@ void Transform::SetSiblingIndex(std::size_t index)
     const std::size_t to = std::min(index, siblings.size() - 1);
     if (from != to)
     {
-        owner->engine->NoteHierarchyChange(*owner);
+        owner->engine->NoteHierarchyChange(*owner, true);
     }
     if (from < to)
     {

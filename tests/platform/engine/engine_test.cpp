@@ -707,9 +707,31 @@ TEST_F(EngineFrame, UpdateWalkFollowsChangesBetweenFrames)
     EXPECT_THAT(updates(), ElementsAre("b.Update"));
 
     probeA.SetEnabled(true);
-    SceneObject::Create("c").AddComponent<TraceProbe>(trace);
+    SceneObject& c = SceneObject::Create("c");
+    c.AddComponent<TraceProbe>(trace);
     Frames(1);
     EXPECT_THAT(updates(), ElementsAre("b.Update", "a.Update", "c.Update"));
+
+    // What goes is skipped, and what is deleted leaves the kept lists, with
+    // nothing else changing in between (a deleted one walked would be read
+    // after it was freed, which the sanitizer build reports).
+    a.SetActive(false);
+    Frames(1);
+    EXPECT_THAT(updates(), ElementsAre("b.Update", "c.Update"));
+    Destroy(b);
+    Frames(1);
+    EXPECT_THAT(updates(), ElementsAre("c.Update"));
+    Frames(1);
+    EXPECT_THAT(updates(), ElementsAre("c.Update"));
+    TraceProbe& second = c.AddComponent<TraceProbe>(trace);
+    Frames(1);
+    EXPECT_THAT(updates(), ElementsAre("c.Update", "c.Update"));
+    Destroy(second);
+    Frames(2);
+    EXPECT_THAT(updates(), ElementsAre("c.Update", "c.Update"));
+    a.SetActive(true);
+    Frames(1);
+    EXPECT_THAT(updates(), ElementsAre("a.Update", "c.Update"));
 }
 
 TEST_F(EngineFrame, AHookThatRemovesItselfFinishesItsCallFirst)
