@@ -124,6 +124,22 @@ private:
     testing::BulletWorld bullet;
 };
 
+// One scene in our world (ids[i] is shape i) and in Bullet's.
+struct BothWorlds
+{
+    explicit BothWorlds(const std::vector<testing::SceneShape>& scene) : bullet(scene)
+    {
+        for (const testing::SceneShape& s : scene)
+        {
+            ids.push_back(world.Add({.shape = s.shape, .isStatic = s.isStatic}));
+        }
+    }
+
+    PhysicsWorld world;
+    std::vector<ColliderId> ids;
+    BulletScene bullet;
+};
+
 // Solid shapes only, all on one layer: Bullet is asked without filters.
 std::vector<testing::SceneShape> SolidScene(std::mt19937& random)
 {
@@ -150,13 +166,10 @@ TEST(PhysicsWorldBulletTest, RaysAgreeWithBulletAwayFromEdges)
     for (int sceneIndex = 0; sceneIndex < 4; ++sceneIndex)
     {
         std::vector<testing::SceneShape> scene = SolidScene(random);
-        PhysicsWorld world;
-        std::vector<ColliderId> ids;
-        for (const testing::SceneShape& s : scene)
-        {
-            ids.push_back(world.Add({.shape = s.shape, .isStatic = s.isStatic}));
-        }
-        BulletScene bullet(scene);
+        BothWorlds both(scene);
+        PhysicsWorld& world = both.world;
+        const std::vector<ColliderId>& ids = both.ids;
+        BulletScene& bullet = both.bullet;
         for (int rayIndex = 0; rayIndex < 800; ++rayIndex)
         {
             glm::vec3 origin{spread(random), spread(random), spread(random)};
@@ -252,13 +265,10 @@ TEST(PhysicsWorldBulletTest, SphereOverlapsAgreeWithBullet)
     for (int sceneIndex = 0; sceneIndex < 4; ++sceneIndex)
     {
         std::vector<testing::SceneShape> scene = SolidScene(random);
-        PhysicsWorld world;
-        std::vector<ColliderId> ids;
-        for (const testing::SceneShape& s : scene)
-        {
-            ids.push_back(world.Add({.shape = s.shape, .isStatic = s.isStatic}));
-        }
-        BulletScene bullet(scene);
+        BothWorlds both(scene);
+        PhysicsWorld& world = both.world;
+        const std::vector<ColliderId>& ids = both.ids;
+        BulletScene& bullet = both.bullet;
         for (int query = 0; query < 300; ++query)
         {
             glm::vec3 centre{spread(random), spread(random), spread(random)};
