@@ -34,6 +34,10 @@ void AddShake(const SceneObject& object, CameraPose& pose)
 
 void CameraBrain::Awake()
 {
+    // Room for a game's virtual cameras, made at load rather than when the
+    // first of them comes into effect.
+    cameras.reserve(16);
+    candidates.reserve(16);
     Ref<CameraBrain> self(this);
     hook = GetObject().GetEngine().AddFrameHook(FramePhase::LateUpdate,
                                                 [self](float)

@@ -30,6 +30,9 @@ constexpr int MAX_DESTRUCTION_ROUNDS = 64;
 Engine::Engine(const EngineDesc& d) : desc(d), scenes(*this)
 {
     LiveEngines().push_back(this);
+    // Room for the searched types' lists, so a type first searched for in
+    // play does not grow the table.
+    foundLists.reserve(64);
     // The game's state machines write their transitions into the same log
     // as everything else, so tests and the console see one ordered stream.
     Morvane::StateMachine::SetLogSink([](std::string_view line) { Debug::Log(line); });

@@ -26,6 +26,9 @@ PhysicsScene& PhysicsOf(Engine& engine)
 
 PhysicsScene::PhysicsScene(Engine& owner) : engine(owner)
 {
+    // Room for a step's trigger changes, made with the scene.
+    changes.entered.reserve(32);
+    changes.exited.reserve(32);
 }
 
 void PhysicsScene::Register(Collider& collider)
