@@ -1,5 +1,8 @@
 #include "platform/engine/event_list.h"
 
+#include <deque>
+
+#include "platform/engine/block_pool.h"
 #include "platform/engine/component_registry.h"
 
 namespace ks
@@ -8,14 +11,38 @@ namespace ks
 void EventList::Add(std::function<void()> call, Ref<Component> owner)
 {
     const bool bound = owner.Get() != nullptr;
-    entries.push_back({owner, bound, [call = std::move(call)](Component*) { call(); }});
+    entries.push_back(MakePooledShared<Entry>(
+        Entry{owner, bound, [call = std::move(call)](Component*) { call(); }}));
 }
 
 void EventList::Invoke() const
 {
-    const std::vector<Entry> snapshot = entries;
-    for (const Entry& entry : snapshot)
+    // One snapshot per nesting depth (an entry may invoke another list, or
+    // this one), kept for the next invocation at that depth. A deque, so a
+    // deeper one added never moves the snapshots being walked.
+    using Snapshot = std::vector<std::shared_ptr<const Entry>>;
+    static thread_local std::deque<Snapshot> snapshots;
+    static thread_local std::size_t depth = 0;
+    if (snapshots.size() <= depth)
     {
+        snapshots.emplace_back();
+    }
+    Snapshot& snapshot = snapshots[depth];
+    snapshot.assign(entries.begin(), entries.end());
+    struct Leave
+    {
+        Snapshot& taken;
+        ~Leave()
+        {
+            taken.clear();  // lets go of entries that a changed list dropped
+            --depth;
+        }
+    };
+    ++depth;
+    const Leave leave{snapshot};
+    for (const std::shared_ptr<const Entry>& held : snapshot)
+    {
+        const Entry& entry = *held;
         Component* target = entry.target.Get();
         if (entry.bound && (target == nullptr || target->IsBeingDestroyed()))
         {
@@ -89,8 +116,9 @@ void JsonTraits<EventList>::Read(const Json& json, EventList& out, ReadScope& sc
         std::function<void(void*)> call =
             operation->bind(entry.contains("argument") ? entry["argument"] : Json(), scope);
         auto self = registered->self;
-        read.entries.push_back({Ref<Component>(target), true,
-                                [call, self](Component* component) { call(self(*component)); }});
+        read.entries.push_back(MakePooledShared<EventList::Entry>(
+            EventList::Entry{Ref<Component>(target), true,
+                  [call, self](Component* component) { call(self(*component)); }}));
     }
     out = std::move(read);
 }
@@ -98,14 +126,14 @@ void JsonTraits<EventList>::Read(const Json& json, EventList& out, ReadScope& sc
 void CopyTraits<EventList>::Copy(const EventList& from, EventList& to, const CopyScope& scope)
 {
     EventList copy;
-    for (const EventList::Entry& entry : from.entries)
+    for (const std::shared_ptr<const EventList::Entry>& entry : from.entries)
     {
-        EventList::Entry copied = entry;
-        if (Component* target = entry.target.Get())
+        EventList::Entry copied = *entry;
+        if (Component* target = entry->target.Get())
         {
             copied.target = Ref<Component>(dynamic_cast<Component*>(scope.Remap(target)));
         }
-        copy.entries.push_back(std::move(copied));
+        copy.entries.push_back(MakePooledShared<EventList::Entry>(std::move(copied)));
     }
     to = std::move(copy);
 }

@@ -13,11 +13,14 @@
 //     onClick.Invoke();   // calls the entries in order
 //
 // Invoke runs on a snapshot, so an entry that changes the list changes the
-// next invocation only. An entry whose component has been destroyed (or is
+// next invocation only. Entries never change once added, so the snapshot
+// shares them, in room kept from one invocation to the next: invoking
+// allocates nothing. An entry whose component has been destroyed (or is
 // being destroyed) is skipped. Code may add its own calls with Add().
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +55,7 @@ private:
         std::function<void(Component*)> call;  // gets the live target
     };
 
-    std::vector<Entry> entries;
+    std::vector<std::shared_ptr<const Entry>> entries;
 };
 
 template <>

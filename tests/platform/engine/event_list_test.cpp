@@ -77,6 +77,34 @@ TEST_F(EventListTest, SkipsDestroyedTargetsAndRunsOnASnapshot)
     Journal().clear();
     owned.Invoke();
     EXPECT_TRUE(Journal().empty()) << "a call bound to a destroyed owner is skipped";
+
+    // An entry may invoke lists, its own included: each invocation walks its
+    // own snapshot, and one whose list is cleared under it still finishes.
+    EventList inner;
+    inner.Add([] { Journal().push_back("inner"); });
+    EventList outer;
+    int rounds = 0;
+    outer.Add(
+        [&]
+        {
+            Journal().push_back("outer 1");
+            if (++rounds == 1)
+            {
+                inner.Invoke();
+                outer.Invoke();
+            }
+        });
+    outer.Add(
+        [&]
+        {
+            Journal().push_back("outer 2");
+            outer.Clear();
+        });
+    Journal().clear();
+    outer.Invoke();
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"outer 1", "inner", "outer 1", "outer 2", "outer 2"}));
+    EXPECT_TRUE(outer.Empty());
 }
 
 TEST_F(EventListTest, BadEntriesAreFaultsOfTheScene)
