@@ -11,11 +11,8 @@
 #   header (platform/compat/libcxx13.h) is included ahead of every file, and a
 #   <coroutine> that leads to it stands in for the missing one.
 # - The browser build runs without threads, so Threads::Threads is empty.
-# - The code is compiled at -O0 and the whole module optimised at -O3 when
-#   linked (binaryen). Compiled at -O1 or more, a routine started inside a
-#   state's entry (the theft's countdown) stops the page with "function
-#   signature mismatch" at the first theft; at -O0 the game plays on (see
-#   docs/web.md for what is still wrong there).
+# - Tail calls are on for the coroutines' hand-overs, and off for every
+#   other call (see below).
 
 set(KS_WEB_INCLUDE "${CMAKE_BINARY_DIR}/web-include")
 file(MAKE_DIRECTORY "${KS_WEB_INCLUDE}")
@@ -50,9 +47,18 @@ target_compile_options(ks_compile_rules INTERFACE -Wno-unused-lambda-capture)
 # warns it will stop supporting; this compiler version is fixed.
 target_compile_options(ks_compile_rules INTERFACE -Wno-deprecated-experimental-coroutine)
 # A coroutine that hands over to another (symmetric transfer, as the async
-# waits do) compiles to a tail call; every current browser runs them.
+# waits do) compiles to a tail call; every current browser runs them, and
+# this compiler cannot build such a hand-over without them.
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
+# Only those hand-overs, which the language requires to be tail calls: this
+# compiler also makes a tail call of an ordinary call in tail position whose
+# argument is a by-value struct passed as a copy on the caller's stack (a Ref,
+# a std::shared_ptr), and releases that stack before the callee runs, so the
+# callee's frame writes over its own argument. Every virtual call through a
+# second base class's `this` adjustment is such a call (a state's OnEntered
+# lost its entry data). tests/web/checks/call_check.cpp shows it.
+add_compile_options(-fno-optimize-sibling-calls)
 # The game reports authored-data faults by throwing and catching; the
 # compiler's default would abort at the first throw.
 add_compile_options(-fexceptions)

@@ -7,13 +7,7 @@ import { facts, setHidden, sharedGame, waitForFacts } from "./support.mjs";
 
 const game = sharedGame();
 
-// Skipped for now: in the browser build a routine started inside a state's
-// entry overwrites the entry data its caller still holds (the ride's
-// FreeMove, after a trap: "FreeMove entered with entry data of another
-// kind"); docs/web.md says what is known of it.
-test("the bot wins level 1 and the stored level and coins survive a reload and a closed tab", {
-  skip: "a routine started in a state's entry overwrites the caller's entry data (docs/web.md)",
-}, async () => {
+test("the bot wins level 1 and the stored level and coins survive a reload and a closed tab", async () => {
   // headless: the fixed step, as fast as the page can go.
   const { page, problems } = await game.open("?autoplay=1&headless=1");
   const start = await waitForFacts(page, (f) => f.progress !== null, { what: "the progress" });

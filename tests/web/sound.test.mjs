@@ -92,11 +92,7 @@ async function playToTheRide(setUp) {
   return vibrations;
 }
 
-test("a completed theft vibrates the phone, and not when vibration is off", {
-  // The theft completes now, but the ride's first state logs the fault
-  // that holds back progress.test.mjs too (docs/web.md).
-  skip: "the ride's entry logs the fault of progress.test.mjs (docs/web.md)",
-}, async () => {
+test("a completed theft vibrates the phone, and not when vibration is off", async () => {
   // The theft's pulse: 0.12 s at half strength is a 60 ms tap.
   const felt = await playToTheRide(recordVibrations);
   assert.ok(felt.includes(60), `vibrations: ${JSON.stringify(felt)}`);
