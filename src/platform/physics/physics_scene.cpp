@@ -19,12 +19,11 @@ PhysicsScene* PhysicsIfAny(const Engine& engine)
 PhysicsScene& PhysicsOf(Engine& engine)
 {
     return PerEngine<PhysicsScene>::Get(
-        engine, FramePhase::Collision,
-        [](Engine& owner) { return std::make_unique<PhysicsScene>(owner); },
+        engine, FramePhase::Collision, [](Engine&) { return std::make_unique<PhysicsScene>(); },
         [](PhysicsScene& scene, float) { scene.Step(); });
 }
 
-PhysicsScene::PhysicsScene(Engine& owner) : engine(owner)
+PhysicsScene::PhysicsScene()
 {
     // Room for a step's trigger changes, made with the scene.
     changes.entered.reserve(32);

@@ -46,7 +46,7 @@ struct DebugLine
 class PhysicsScene
 {
 public:
-    explicit PhysicsScene(Engine& engine);
+    PhysicsScene();
     PhysicsScene(const PhysicsScene&) = delete;
     PhysicsScene& operator=(const PhysicsScene&) = delete;
 
@@ -73,7 +73,6 @@ private:
     void Deliver(Collider& self, Collider& other, bool enter);
     Collider* Owner(ColliderId id) const;
 
-    Engine& engine;
     PhysicsWorld world;
     std::vector<Collider*> colliders;  // registered, in the order of registration
     TriggerChanges changes;
