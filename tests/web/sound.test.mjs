@@ -1,9 +1,10 @@
 // Sound and vibration in the page: the audio context waits for the
-// player's first key, then the location's tune is heard; a completed theft
-// vibrates the phone, unless the player turned vibration off.
+// player's first key, then the location's tune is heard; the mixer keeps its
+// voices through a hidden page; a completed theft and a trap hit in the ride
+// vibrate the phone, unless the player turned vibration off.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { facts, setHidden, sharedGame, sleep, waitForFacts } from "./support.mjs";
+import { clickCanvas, facts, setHidden, sharedGame, sleep, waitForFacts } from "./support.mjs";
 
 const game = sharedGame();
 
@@ -62,12 +63,44 @@ test("sound starts at the player's first key and stops while the page is hidden"
   assert.deepEqual(problems, []);
 });
 
+test("the mixer keeps its voices while the page is hidden, and the tune goes on after Resume", async () => {
+  const { page, problems } = await game.open("", undefined, phoneAudioRule);
+  await waitForFacts(page, (f) => f.state === "Thief" && f.audio?.voices > 0, { what: "the tune" });
+  await page.keyboard.press("KeyQ");
+  const before = await waitForFacts(page, (f) => f.audio.context === "running", { what: "sound" });
+
+  await setHidden(page, true);
+  // A hidden page steps no frame: the suspended context is what holds the
+  // sound, and the game's pause reaches the mixer in the first frame back.
+  const hidden = await waitForFacts(page, (f) => f.audio.context === "suspended" && f.paused,
+    { what: "the suspended sound" });
+  assert.equal(hidden.audio.voices, before.audio.voices, "voices dropped while hidden");
+  await setHidden(page, false);
+  const shown = await waitForFacts(page, (f) => f.audio.context === "running" && f.pauseScreen !== null,
+    { what: "the pause screen" });
+  assert.equal(shown.audio.voices, before.audio.voices, "voices dropped when shown");
+  assert.ok(shown.audio.paused, "the voices were not held under the pause screen");
+
+  await clickCanvas(page, shown.pauseScreen.resume);
+  const resumed = await waitForFacts(page, (f) => !f.paused && !f.audio.paused, { what: "play to resume" });
+  assert.ok(resumed.audio.voices >= before.audio.voices,
+    `voices ${before.audio.voices} before, ${resumed.audio.voices} after`);
+  await sleep(500);
+  const level = await page.evaluate(() => window.audioLevel());
+  assert.ok(level > 0.01, `silence after Resume (RMS ${level})`);
+  assert.deepEqual(problems, []);
+});
+
 // Every call the page makes to navigator.vibrate, in window.vibrations.
+// (The tests share one browser, so the page's storage outlives a test: each
+// vibration set-up stores the toggle it needs.)
 function recordVibrations() {
   window.vibrations = [];
   Object.defineProperty(navigator, "vibrate", {
     value: (pattern) => { window.vibrations.push(pattern); return true; },
   });
+  localStorage.setItem("kickstand:/kickstand/prefs.json",
+    JSON.stringify({ version: 1, values: { VibrationOn: 1 } }));
 }
 
 // The same, with the player's vibration toggle stored off. (Each set-up
@@ -97,4 +130,16 @@ test("a completed theft vibrates the phone, and not when vibration is off", asyn
   const felt = await playToTheRide(recordVibrations);
   assert.ok(felt.includes(60), `vibrations: ${JSON.stringify(felt)}`);
   assert.deepEqual(await playToTheRide(withVibrationOff), []);
+});
+
+test("a trap hit in the ride vibrates the phone", async () => {
+  // The bot's level 1 runs into one trap; its pulse, 0.25 s at full
+  // strength, is a 250 ms buzz after the theft's 60 ms tap.
+  const { page, problems } = await game.open("?autoplay=1&headless=1", undefined, recordVibrations);
+  await page.keyboard.press("KeyQ");
+  await waitForFacts(page, (f) => f.state === "Win", { timeout: 150000, what: "the win" });
+  const felt = await page.evaluate(() => window.vibrations);
+  assert.ok(felt.includes(250), `vibrations: ${JSON.stringify(felt)}`);
+  assert.ok(felt.indexOf(60) < felt.indexOf(250), `vibrations: ${JSON.stringify(felt)}`);
+  assert.deepEqual(problems, []);
 });
