@@ -3,20 +3,20 @@
 // first was closed.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { facts, setHidden, sharedGame, waitForFacts } from "./support.mjs";
+import { facts, holdAtFirstWin, sharedGame, waitForFacts } from "./support.mjs";
 
 const game = sharedGame();
 
 test("the bot wins level 1 and the stored level and coins survive a reload and a closed tab", async () => {
-  // headless: the fixed step, as fast as the page can go.
-  const { page, problems } = await game.open("?autoplay=1&headless=1");
+  // headless: the fixed step, as fast as the page can go; held still at
+  // the win, so nothing changes between reading the progress and leaving.
+  const { page, problems } = await game.open("?autoplay=1&headless=1", undefined, holdAtFirstWin);
   const start = await waitForFacts(page, (f) => f.progress !== null, { what: "the progress" });
   assert.equal(start.progress.level, 1);
-  await waitForFacts(page, (f) => f.state === "Win", { timeout: 150000, what: "the win" });
-  await waitForFacts(page, (f) => f.progress.level === 2, { what: "level 2 to be stored" });
-  // Held still, so nothing changes between reading the progress and leaving.
-  await setHidden(page, true);
-  const won = await waitForFacts(page, (f) => f.paused, { what: "the pause" });
+  const won = await waitForFacts(page, (f) => f.progress.level > 1 && f.paused,
+    { timeout: 150000, what: "the win" });
+  assert.equal(won.state, "Win");
+  assert.equal(won.progress.level, 2);
   assert.ok(won.progress.coins > 0, `no coins earned: ${JSON.stringify(won.progress)}`);
 
   await page.goto(game.site.url);

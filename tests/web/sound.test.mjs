@@ -137,7 +137,9 @@ test("a trap hit in the ride vibrates the phone", async () => {
   // strength, is a 250 ms buzz after the theft's 60 ms tap.
   const { page, problems } = await game.open("?autoplay=1&headless=1", undefined, recordVibrations);
   await page.keyboard.press("KeyQ");
-  await waitForFacts(page, (f) => f.state === "Win", { timeout: 150000, what: "the win" });
+  // The stored level moves on at the win (the result screen itself is up
+  // too briefly in a headless page to be sure of seeing it).
+  await waitForFacts(page, (f) => f.progress?.level >= 2, { timeout: 150000, what: "the win" });
   const felt = await page.evaluate(() => window.vibrations);
   assert.ok(felt.includes(250), `vibrations: ${JSON.stringify(felt)}`);
   assert.ok(felt.indexOf(60) < felt.indexOf(250), `vibrations: ${JSON.stringify(felt)}`);

@@ -88,11 +88,12 @@ export function sharedGame(browserOptions = {}) {
 
 // Opens url in a new page of browser and waits for the game's first frame.
 // problems collects console errors and uncaught exceptions as they come.
-// beforeLoad, a function, runs in the page before any of its own scripts.
+// beforeLoad, a function or a list of them, runs in the page before any of
+// its own scripts (each on its own: one cannot call another).
 export async function openGame(browser, url, viewport = SMALL, beforeLoad = null) {
   const page = await browser.newPage();
-  if (beforeLoad) {
-    await page.evaluateOnNewDocument(beforeLoad);
+  for (const setUp of [beforeLoad].flat().filter(Boolean)) {
+    await page.evaluateOnNewDocument(setUp);
   }
   const problems = [];
   page.on("console", (message) => {
@@ -105,6 +106,30 @@ export async function openGame(browser, url, viewport = SMALL, beforeLoad = null
   await page.goto(url);
   await page.waitForFunction(() => window.kickstandFirstFrameMs !== undefined, { timeout: 30000 });
   return { page, problems };
+}
+
+// A page set-up for ?autoplay=1&headless=1: in the first animation frame
+// whose facts show level 1 won (the stored level past 1), the page is made
+// hidden, so the game holds right there, on the result screen, before the
+// bot goes on (a headless page plays a level in a few seconds and the result
+// screen is up for a tenth of one: a test polling from outside can miss it).
+// Once a tab: the page reloaded after it plays on.
+export function holdAtFirstWin() {
+  if (sessionStorage.getItem("kickstand-test:held")) {
+    return;
+  }
+  const watch = () => {
+    const now = window.kickstand?.facts?.();
+    if (!(now?.progress?.level > 1)) {
+      requestAnimationFrame(watch);
+      return;
+    }
+    sessionStorage.setItem("kickstand-test:held", "1");
+    Object.defineProperty(document, "hidden", { value: true, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  };
+  requestAnimationFrame(watch);
 }
 
 export function facts(page) {
