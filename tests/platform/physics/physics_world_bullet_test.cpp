@@ -167,9 +167,6 @@ TEST(PhysicsWorldBulletTest, RaysAgreeWithBulletAwayFromEdges)
     {
         std::vector<testing::SceneShape> scene = SolidScene(random);
         BothWorlds both(scene);
-        PhysicsWorld& world = both.world;
-        const std::vector<ColliderId>& ids = both.ids;
-        BulletScene& bullet = both.bullet;
         for (int rayIndex = 0; rayIndex < 800; ++rayIndex)
         {
             glm::vec3 origin{spread(random), spread(random), spread(random)};
@@ -199,8 +196,8 @@ TEST(PhysicsWorldBulletTest, RaysAgreeWithBulletAwayFromEdges)
                 }
             }
             RaycastHit hit;
-            bool ours = world.Raycast(origin, direction, length, {}, hit);
-            auto theirs = bullet.Ray(origin, origin + direction * length);
+            bool ours = both.world.Raycast(origin, direction, length, {}, hit);
+            auto theirs = both.bullet.Ray(origin, origin + direction * length);
             if (inside || grazing)
             {
                 continue;
@@ -230,8 +227,8 @@ TEST(PhysicsWorldBulletTest, RaysAgreeWithBulletAwayFromEdges)
             // counted, not failed: the brute-force test holds the truth.
             std::size_t theirIndex = static_cast<std::size_t>(theirs->first);
             double gap = double(hit.distance) - theirs->second;
-            if (world.Find(hit.id) != nullptr && theirIndex < ids.size() &&
-                ids[theirIndex] == hit.id && std::abs(gap) < 0.05)
+            if (both.world.Find(hit.id) != nullptr && theirIndex < both.ids.size() &&
+                both.ids[theirIndex] == hit.id && std::abs(gap) < 0.05)
             {
                 worstDistance = std::max(worstDistance, std::abs(gap));
             }
@@ -266,9 +263,6 @@ TEST(PhysicsWorldBulletTest, SphereOverlapsAgreeWithBullet)
     {
         std::vector<testing::SceneShape> scene = SolidScene(random);
         BothWorlds both(scene);
-        PhysicsWorld& world = both.world;
-        const std::vector<ColliderId>& ids = both.ids;
-        BulletScene& bullet = both.bullet;
         for (int query = 0; query < 300; ++query)
         {
             glm::vec3 centre{spread(random), spread(random), spread(random)};
@@ -283,16 +277,16 @@ TEST(PhysicsWorldBulletTest, SphereOverlapsAgreeWithBullet)
             {
                 continue;
             }
-            world.OverlapSphere(centre, radius, {}, ours);
+            both.world.OverlapSphere(centre, radius, {}, ours);
             std::vector<int> oursIndices;
             for (ColliderId id : ours)
             {
-                oursIndices.push_back(
-                    static_cast<int>(std::find(ids.begin(), ids.end(), id) - ids.begin()));
+                oursIndices.push_back(static_cast<int>(
+                    std::find(both.ids.begin(), both.ids.end(), id) - both.ids.begin()));
             }
             std::sort(oursIndices.begin(), oursIndices.end());
             ++compared;
-            ASSERT_EQ(oursIndices, bullet.Overlap(centre, radius))
+            ASSERT_EQ(oursIndices, both.bullet.Overlap(centre, radius))
                 << "scene " << sceneIndex << " query " << query;
             nonEmpty += ours.empty() ? 0 : 1;
         }
