@@ -11,6 +11,7 @@
 //     backend.Render(frame);
 #pragma once
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -88,6 +89,11 @@ struct MeshDraw
     // Read for transparent draws only; an opaque draw covers what is behind it.
     BlendMode blend = BlendMode::Alpha;
     bool castShadows = true;
+    // When castShadows, how many of the mesh's triangles, from the first,
+    // cast: merged static geometry keeps its casting parts first and the
+    // others after them in one mesh.
+    std::uint32_t castingTriangles = ALL_TRIANGLES;
+    static constexpr std::uint32_t ALL_TRIANGLES = 0xFFFFFFFFu;
     // What the player must always see (the thief): opaque surfaces standing
     // between the camera and it are drawn see-through where they cover it.
     bool keepVisible = false;

@@ -105,7 +105,8 @@ void SceneRenderer::BuildFrame(RenderFrame& into)
                                    .model = model,
                                    .baseColor = Colors::WHITE,
                                    .emissionColor = Colors::BLACK,
-                                   .castShadows = batch.castShadows});
+                                   .castShadows = batch.castingTriangles > 0,
+                                   .castingTriangles = batch.castingTriangles});
         }
     }
     for (const MeshRenderer* renderer : Engine::Current()->AllOfType<MeshRenderer>())

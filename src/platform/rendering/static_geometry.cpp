@@ -64,8 +64,8 @@ const Mesh* DrawnMesh(const MeshRenderer& renderer)
 // itself, opaque, as nothing else but the one look.
 bool Mergeable(const MeshRenderer& renderer)
 {
-    return renderer.IsActiveAndEnabled() && !renderer.IsBeingDestroyed() &&
-           !renderer.keepVisible && !renderer.Transparent() && DrawnMesh(renderer) != nullptr;
+    return renderer.IsActiveAndEnabled() && !renderer.IsBeingDestroyed() && !renderer.keepVisible &&
+           !renderer.Transparent() && DrawnMesh(renderer) != nullptr;
 }
 
 // The part's place in the merged mesh's space: the object's inverse world
@@ -105,15 +105,52 @@ bool Near(const glm::vec3& a, const glm::vec3& b)
     return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(1e-4f * scale)));
 }
 
-struct Building
+// The parts of one cell that cast shadows, or of those that do not.
+struct Half
 {
-    bool castShadows = true;
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
     std::vector<Color> colors;
     std::vector<Color> emissions;
     std::vector<std::uint32_t> triangles;
 };
+
+// One cell's merged mesh in the making: the casting parts go first, so that
+// the shadow pass draws the mesh's first triangles only.
+struct Building
+{
+    Half halves[2];  // casting, then not
+    // Where each half ends up: its merged mesh, and its first vertex there.
+    std::uint32_t batch[2] = {0, 0};
+    std::uint32_t offset[2] = {0, 0};
+};
+
+std::shared_ptr<Mesh> MeshOf(const std::string& name, const Half& first, const Half* second)
+{
+    auto mesh = std::make_shared<Mesh>(name);
+    std::vector<glm::vec3> positions = first.positions;
+    std::vector<glm::vec3> normals = first.normals;
+    std::vector<Color> colors = first.colors;
+    std::vector<Color> emissions = first.emissions;
+    std::vector<std::uint32_t> triangles = first.triangles;
+    if (second != nullptr)
+    {
+        const auto offset = static_cast<std::uint32_t>(positions.size());
+        positions.insert(positions.end(), second->positions.begin(), second->positions.end());
+        normals.insert(normals.end(), second->normals.begin(), second->normals.end());
+        colors.insert(colors.end(), second->colors.begin(), second->colors.end());
+        emissions.insert(emissions.end(), second->emissions.begin(), second->emissions.end());
+        for (const std::uint32_t index : second->triangles)
+        {
+            triangles.push_back(offset + index);
+        }
+    }
+    mesh->SetVertices(std::move(positions));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetVertexColors(std::move(colors), std::move(emissions));
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
+}
 
 }  // namespace
 
@@ -187,8 +224,10 @@ void StaticGeometry::Merge()
     const glm::mat4 toOwnSpace = ownIsIdentity ? own : glm::inverse(own);
 
     std::vector<Building> building;
-    // The batch still filling for each cell and shadow casting.
-    std::map<std::tuple<int, int, bool>, std::size_t> open;
+    // The merged mesh still filling for each cell.
+    std::map<std::pair<int, int>, std::size_t> open;
+    // Which half of which building each source went into.
+    std::vector<std::uint32_t> halfOf;
     auto cellOf = [&](float coordinate)
     {
         if (!(cellSize > 0.0f) || !std::isfinite(coordinate))
@@ -210,16 +249,17 @@ void StaticGeometry::Merge()
         const glm::mat4 m = PartMatrix(toOwnSpace, ownIsIdentity, renderer);
         const glm::vec3 centre = glm::vec3(m * glm::vec4(mesh.GetBounds().Center(), 1.0f));
         const bool casts = renderer.castShadows;
-        const auto key = std::make_tuple(cellOf(centre.x), cellOf(centre.z), casts);
+        const int half = casts ? 0 : 1;
+        const auto key = std::make_pair(cellOf(centre.x), cellOf(centre.z));
         auto found = open.find(key);
-        if (found == open.end() || building[found->second].positions.size() +
-                                           mesh.Vertices().size() >
-                                       MAX_VERTICES_PER_MESH)
+        if (found == open.end() ||
+            building[found->second].halves[half].positions.size() + mesh.Vertices().size() >
+                MAX_VERTICES_PER_MESH)
         {
-            building.emplace_back().castShadows = casts;
+            building.emplace_back();
             found = open.insert_or_assign(key, building.size() - 1).first;
         }
-        Building& b = building[found->second];
+        Half& b = building[found->second].halves[half];
         const auto first = static_cast<std::uint32_t>(b.positions.size());
         PlacePart(mesh, m, b.positions, b.normals);
         b.colors.insert(b.colors.end(), mesh.Vertices().size(),
@@ -236,6 +276,7 @@ void StaticGeometry::Merge()
                            .batch = static_cast<std::uint32_t>(found->second),
                            .firstVertex = first,
                            .castShadows = casts});
+        halfOf.push_back(static_cast<std::uint32_t>(half));
     };
     // Depth first in sibling order; whatever may move or change ends the
     // walk down that branch, as does another StaticGeometry.
@@ -266,16 +307,35 @@ void StaticGeometry::Merge()
     };
     walk(walk, GetObject());
 
-    for (std::size_t i = 0; i < building.size(); ++i)
+    // One mesh per building, casting triangles first; two where both
+    // halves together would pass the vertex limit.
+    for (Building& b : building)
     {
-        Building& b = building[i];
-        auto mesh = std::make_shared<Mesh>(GetObject().Name() + " (merged " + std::to_string(i + 1) +
-                                           ")");
-        mesh->SetVertices(std::move(b.positions));
-        mesh->SetNormals(std::move(b.normals));
-        mesh->SetVertexColors(std::move(b.colors), std::move(b.emissions));
-        mesh->SetTriangles(std::move(b.triangles));
-        batches.push_back({.mesh = std::move(mesh), .castShadows = b.castShadows});
+        const Half& casting = b.halves[0];
+        const Half& other = b.halves[1];
+        auto name = [&]
+        { return GetObject().Name() + " (merged " + std::to_string(batches.size() + 1) + ")"; };
+        const auto castingTriangles = static_cast<std::uint32_t>(casting.triangles.size() / 3);
+        if (casting.positions.size() + other.positions.size() <= MAX_VERTICES_PER_MESH)
+        {
+            b.batch[0] = b.batch[1] = static_cast<std::uint32_t>(batches.size());
+            b.offset[1] = static_cast<std::uint32_t>(casting.positions.size());
+            batches.push_back(
+                {.mesh = MeshOf(name(), casting, &other), .castingTriangles = castingTriangles});
+            continue;
+        }
+        b.batch[0] = static_cast<std::uint32_t>(batches.size());
+        batches.push_back(
+            {.mesh = MeshOf(name(), casting, nullptr), .castingTriangles = castingTriangles});
+        b.batch[1] = static_cast<std::uint32_t>(batches.size());
+        batches.push_back({.mesh = MeshOf(name(), other, nullptr), .castingTriangles = 0});
+    }
+    for (std::size_t i = 0; i < sources.size(); ++i)
+    {
+        const Building& b = building[sources[i].batch];
+        const std::uint32_t half = halfOf[i];
+        sources[i].batch = b.batch[half];
+        sources[i].firstVertex += b.offset[half];
     }
     MarkSources(IsActiveAndEnabled());
 }

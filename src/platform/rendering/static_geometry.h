@@ -2,9 +2,9 @@
 // recolours, drawn from a few combined meshes instead of one draw each. A
 // street of houses, shops and lamps is thousands of small parts; the draw
 // list pays per part, so the parts are merged once, when the object starts,
-// into one mesh per cell of the ground (cellSize square, in x and z) and per
-// shadow casting, each vertex placed where its part stands and coloured as
-// its part is drawn.
+// into one mesh per cell of the ground (cellSize square, in x and z), each
+// vertex placed where its part stands and coloured as its part is drawn,
+// the parts that cast shadows first, so the shadow pass draws only those.
 //
 //     {"name": "Street", "components": [{"type": "StaticGeometry"}], "children": [...]}
 //
@@ -55,7 +55,8 @@ public:
     struct Batch
     {
         std::shared_ptr<Mesh> mesh;  // in the object's space
-        bool castShadows = true;
+        // The parts that cast shadows come first: this many triangles.
+        std::uint32_t castingTriangles = 0;
     };
 
     // The merged meshes, made first if the component has started and they

@@ -63,7 +63,7 @@ std::vector<DrawnTriangle> Triangles(const RenderFrame& frame)
             d.emission = glm::vec3(draw.emissionColor) +
                          (mesh.HasVertexColors() ? glm::vec3(mesh.VertexEmissions()[t[i]])
                                                  : glm::vec3(0.0f));
-            d.castShadows = draw.castShadows;
+            d.castShadows = draw.castShadows && i / 3 < draw.castingTriangles;
             d.transparent = draw.transparent;
             out.push_back(d);
         }
@@ -86,14 +86,14 @@ bool SameTriangle(const DrawnTriangle& a, const DrawnTriangle& b)
 }
 
 // Each merged triangle is one of the parts' triangles, each used once.
-void ExpectSameTriangles(const std::vector<DrawnTriangle>& merged,
-                         std::vector<DrawnTriangle> alone)
+void ExpectSameTriangles(const std::vector<DrawnTriangle>& merged, std::vector<DrawnTriangle> alone)
 {
     ASSERT_EQ(merged.size(), alone.size());
     for (std::size_t i = 0; i < merged.size(); ++i)
     {
-        const auto match = std::find_if(alone.begin(), alone.end(), [&](const DrawnTriangle& t)
-                                        { return SameTriangle(merged[i], t); });
+        const auto match =
+            std::find_if(alone.begin(), alone.end(),
+                         [&](const DrawnTriangle& t) { return SameTriangle(merged[i], t); });
         ASSERT_NE(match, alone.end()) << "merged triangle " << i << " is none of the parts'";
         alone.erase(match);
     }
@@ -144,7 +144,8 @@ protected:
         SceneObject& street = SceneObject::Create(
             {.name = "Street", .localPosition = at, .localRotation = FromEuler(euler)});
         Transform* root = &street.GetTransform();
-        const Color colors[] = {{0.8f, 0.2f, 0.1f, 1}, {0.3f, 0.6f, 0.9f, 1}, {0.5f, 0.5f, 0.45f, 1}};
+        const Color colors[] = {
+            {0.8f, 0.2f, 0.1f, 1}, {0.3f, 0.6f, 0.9f, 1}, {0.5f, 0.5f, 0.45f, 1}};
         const PrimitiveShape shapes[] = {PrimitiveShape::Box, PrimitiveShape::Icosphere,
                                          PrimitiveShape::Cylinder, PrimitiveShape::Plane};
         for (int i = 0; i < 24; ++i)
@@ -215,8 +216,7 @@ TEST_F(StaticGeometryTest, AMergedStreetDrawsTheSameTrianglesInTheSameColoursAsI
         const std::vector<DrawnTriangle> merged = DrawnNow();
         ExpectSameTriangles(merged, alone);
         EXPECT_EQ(geometry.MergedRenderers(), draws);
-        // The street fits one cell, but parts that cast no shadow are merged apart.
-        EXPECT_EQ(backend.LastFrame().meshes.size(), 2u);
+        EXPECT_EQ(backend.LastFrame().meshes.size(), 1u) << "the street fits one cell";
         EXPECT_TRUE(geometry.Changes().empty());
         Destroy(street);
         Frames(1);
@@ -261,7 +261,8 @@ TEST_F(StaticGeometryTest, ALongStreetIsCutIntoCellsAndNoMergedMeshOutgrowsItsIn
     SceneObject& street = SceneObject::Create("Street");
     for (int i = 0; i < 100; ++i)
     {
-        Part({.name = "Kerb", .parent = &street.GetTransform(),
+        Part({.name = "Kerb",
+              .parent = &street.GetTransform(),
               .position = {0, 0, static_cast<float>(i) * 10.0f - 45.0f}});
     }
     auto& geometry = street.AddComponent<StaticGeometry>();
@@ -272,7 +273,8 @@ TEST_F(StaticGeometryTest, ALongStreetIsCutIntoCellsAndNoMergedMeshOutgrowsItsIn
     {
         const MeshBounds b = batch.mesh->GetBounds();
         EXPECT_LE(b.Size().z, 100.0f + 1.0f) << batch.mesh->Name();
-        EXPECT_EQ(batch.mesh->Vertices().size(), 10 * BuiltinMesh(PrimitiveShape::Box)->Vertices().size());
+        EXPECT_EQ(batch.mesh->Vertices().size(),
+                  10 * BuiltinMesh(PrimitiveShape::Box)->Vertices().size());
     }
 
     SceneObject& crowded = SceneObject::Create("Crowded");
@@ -299,11 +301,22 @@ TEST_F(StaticGeometryTest, ChangesNamesEveryMergedPartThatNoLongerLooksAsMerged)
         const char* what;
         void (*change)(MeshRenderer& part);
     } cases[] = {
-        {"moved", [](MeshRenderer& p) { p.GetTransform().SetLocalPosition({0, 0.5f, 0}); }},
-        {"turned", [](MeshRenderer& p) { p.GetTransform().SetEulerAngles({0, 5, 0}); }},
-        {"scaled", [](MeshRenderer& p) { p.GetTransform().SetLocalScale({1, 2, 1}); }},
+        {"moved",
+         [](MeshRenderer& p) {
+             p.GetTransform().SetLocalPosition({0, 0.5f, 0});
+         }},
+        {"turned",
+         [](MeshRenderer& p) {
+             p.GetTransform().SetEulerAngles({0, 5, 0});
+         }},
+        {"scaled",
+         [](MeshRenderer& p) {
+             p.GetTransform().SetLocalScale({1, 2, 1});
+         }},
         {"recoloured",
-         [](MeshRenderer& p) { p.OwnMaterial()->SetColor(Material::BASE_COLOR, {0, 0, 1, 1}); }},
+         [](MeshRenderer& p) {
+             p.OwnMaterial()->SetColor(Material::BASE_COLOR, {0, 0, 1, 1});
+         }},
         {"tinted",
          [](MeshRenderer& p)
          {
@@ -314,8 +327,7 @@ TEST_F(StaticGeometryTest, ChangesNamesEveryMergedPartThatNoLongerLooksAsMerged)
         {"hidden", [](MeshRenderer& p) { p.GetObject().SetActive(false); }},
         {"disabled", [](MeshRenderer& p) { p.SetEnabled(false); }},
         {"shadowless", [](MeshRenderer& p) { p.castShadows = false; }},
-        {"given another mesh",
-         [](MeshRenderer& p)
+        {"given another mesh", [](MeshRenderer& p)
          { p.GetComponent<MeshFilter>()->SetMesh(BuiltinMesh(PrimitiveShape::Sphere)); }},
         {"destroyed", [](MeshRenderer& p) { Destroy(p.GetObject()); }},
     };

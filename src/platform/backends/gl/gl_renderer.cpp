@@ -265,6 +265,8 @@ struct Batch
     std::size_t first = 0;
     std::size_t count = 0;
     std::size_t casters = 0;  // how many of the run, from its start, cast shadows
+    // How many of the mesh's triangles, from the first, cast (MeshDraw::castingTriangles).
+    std::uint32_t castingTriangles = MeshDraw::ALL_TRIANGLES;
 };
 
 // The lit shader's per-vertex colours (see LIT_VERTEX).
@@ -318,7 +320,10 @@ struct GlRenderer::Impl
     GpuMesh* Upload(const Mesh& mesh);
     void BuildBatches(const RenderFrame& frame);
     glm::mat4 FitShadow(const RenderFrame& frame) const;
-    void DrawBatch(const Batch& batch, std::size_t count);
+    // The first count instances of the batch, each the mesh's first
+    // triangles (all of them by default).
+    void DrawBatch(const Batch& batch, std::size_t count,
+                   std::uint32_t triangles = MeshDraw::ALL_TRIANGLES);
     void DrawLines(const RenderFrame& frame);
     void DrawSky(const RenderFrame& frame);
     void FindKeptRegion(const RenderFrame& frame);
@@ -554,6 +559,10 @@ void GlRenderer::Impl::BuildBatches(const RenderFrame& frame)
                          {
                              return da.mesh->Id() < db.mesh->Id();
                          }
+                         if (da.castingTriangles != db.castingTriangles)
+                         {
+                             return da.castingTriangles < db.castingTriangles;
+                         }
                          return da.castShadows && !db.castShadows;
                      });
     // Transparent: farthest first, so nearer surfaces blend over farther ones.
@@ -565,9 +574,10 @@ void GlRenderer::Impl::BuildBatches(const RenderFrame& frame)
     transparent.clear();
     auto add = [&](std::vector<Batch>& batches, const MeshDraw& d, BlendMode blend)
     {
-        if (batches.empty() || batches.back().mesh != d.mesh || batches.back().blend != blend)
+        if (batches.empty() || batches.back().mesh != d.mesh || batches.back().blend != blend ||
+            batches.back().castingTriangles != d.castingTriangles)
         {
-            batches.push_back({d.mesh, blend, instances.size(), 0, 0});
+            batches.push_back({d.mesh, blend, instances.size(), 0, 0, d.castingTriangles});
         }
         Batch& b = batches.back();
         ++b.count;
@@ -645,9 +655,13 @@ glm::mat4 GlRenderer::Impl::FitShadow(const RenderFrame& frame) const
     return projection * lightView;
 }
 
-void GlRenderer::Impl::DrawBatch(const Batch& batch, std::size_t count)
+void GlRenderer::Impl::DrawBatch(const Batch& batch, std::size_t count, std::uint32_t triangles)
 {
     GpuMesh* gpu = Upload(*batch.mesh);
+    const std::uint64_t wanted = std::uint64_t{triangles} * 3;
+    const GLsizei indices = wanted < static_cast<std::uint64_t>(gpu->indexCount)
+                                ? static_cast<GLsizei>(wanted)
+                                : gpu->indexCount;
     glBindVertexArray(gpu->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const std::size_t base = batch.first * sizeof(Instance);
@@ -656,11 +670,10 @@ void GlRenderer::Impl::DrawBatch(const Batch& batch, std::size_t count)
         glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<const void*>(base + i * sizeof(glm::vec4)));
     }
-    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
     ++stats.drawCalls;
-    stats.triangles +=
-        static_cast<std::int64_t>(gpu->indexCount / 3) * static_cast<std::int64_t>(count);
+    stats.triangles += static_cast<std::int64_t>(indices / 3) * static_cast<std::int64_t>(count);
 }
 
 void GlRenderer::Impl::DrawLines(const RenderFrame& frame)
@@ -837,9 +850,9 @@ void GlRenderer::Render(const RenderFrame& frame)
         const int before = r.stats.drawCalls;
         for (const Batch& b : r.opaque)
         {
-            if (b.casters > 0)
+            if (b.casters > 0 && b.castingTriangles > 0)
             {
-                r.DrawBatch(b, b.casters);
+                r.DrawBatch(b, b.casters, b.castingTriangles);
             }
         }
         r.stats.shadowDrawCalls = r.stats.drawCalls - before;

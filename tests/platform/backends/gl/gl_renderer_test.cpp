@@ -562,7 +562,7 @@ TEST_F(GlRendererTest, MergedStaticGeometryDrawsThePictureItsPartsDraw)
     yard.AddComponent<StaticGeometry>();
     engine.Step();
     const RenderFrame merged = frameNow();
-    ASSERT_EQ(merged.meshes.size(), 2u) << "the casters and the ground " << merged.meshes[0].mesh->Name() << " " << merged.meshes[1].mesh->Name() << merged.meshes[2].mesh->Name();
+    ASSERT_EQ(merged.meshes.size(), 1u) << "the casters, then the ground";
     const PixelImage after = Draw(merged);
 
     int differing = 0;
