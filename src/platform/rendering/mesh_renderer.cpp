@@ -14,6 +14,23 @@ std::shared_ptr<Material> DefaultMaterial()
 }
 }  // namespace
 
+MeshRenderer::~MeshRenderer()
+{
+    if (merged)
+    {
+        ++mergeGeneration;
+    }
+}
+
+void MeshRenderer::SetMerged(bool value)
+{
+    if (merged != value)
+    {
+        merged = value;
+        ++mergeGeneration;
+    }
+}
+
 const std::shared_ptr<Material>& MeshRenderer::SharedMaterial() const
 {
     if (!shared)

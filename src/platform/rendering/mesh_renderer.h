@@ -17,6 +17,7 @@
 // and made when the object wakes, unless code set a material first.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -61,9 +62,16 @@ public:
     // Drawn from a StaticGeometry's merged meshes, so the render step leaves
     // it out (static_geometry.h).
     bool Merged() const { return merged; }
+    // Grows whenever a renderer becomes merged or stops being, or a merged
+    // one goes: what the render step keeps of the renderers it draws is good
+    // while this stays.
+    static std::uint64_t MergeGeneration() { return mergeGeneration; }
+
+    ~MeshRenderer() override;
 
 private:
     friend class StaticGeometry;
+    void SetMerged(bool value);
 
     void Awake() override;
     const Material& InUse() const;
@@ -72,6 +80,7 @@ private:
     std::shared_ptr<Material> own;
     MaterialPropertyBlock block;
     bool merged = false;
+    static inline std::uint64_t mergeGeneration = 0;
 };
 
 // Every MeshRenderer in a hierarchy, root first, depth first in sibling

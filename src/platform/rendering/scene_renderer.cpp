@@ -1,6 +1,9 @@
 #include "platform/rendering/scene_renderer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "platform/interface/interface_system.h"
 #include "platform/particles/particle_effect.h"
@@ -45,6 +48,40 @@ SceneRenderer::~SceneRenderer()
         engine->SetFramesDrawn(true);
     }
 }
+
+namespace
+{
+
+// The renderers of the scenes that are not merged into static geometry, in
+// scene order. A street's merged parts are thousands of renderers that a
+// frame would otherwise visit one by one only to leave out; the list is
+// made again when the scenes' renderers or what is merged changed, which
+// comparing the engine's list with the one it was made from tells cheaply.
+const std::vector<const MeshRenderer*>& Unmerged(const std::vector<MeshRenderer*>& all)
+{
+    static std::vector<const MeshRenderer*> madeFrom;
+    static std::vector<const MeshRenderer*> unmerged;
+    static std::uint64_t generation = 0;
+    const bool same = generation == MeshRenderer::MergeGeneration() &&
+                      madeFrom.size() == all.size() &&
+                      std::equal(all.begin(), all.end(), madeFrom.begin());
+    if (!same)
+    {
+        generation = MeshRenderer::MergeGeneration();
+        madeFrom.assign(all.begin(), all.end());
+        unmerged.clear();
+        for (const MeshRenderer* renderer : all)
+        {
+            if (!renderer->Merged())
+            {
+                unmerged.push_back(renderer);
+            }
+        }
+    }
+    return unmerged;
+}
+
+}  // namespace
 
 void SceneRenderer::BuildFrame(RenderFrame& into)
 {
@@ -109,9 +146,9 @@ void SceneRenderer::BuildFrame(RenderFrame& into)
                                    .castingTriangles = batch.castingTriangles});
         }
     }
-    for (const MeshRenderer* renderer : Engine::Current()->AllOfType<MeshRenderer>())
+    for (const MeshRenderer* renderer : Unmerged(Engine::Current()->AllOfType<MeshRenderer>()))
     {
-        if (!renderer->IsActiveAndEnabled() || renderer->Merged())
+        if (!renderer->IsActiveAndEnabled())
         {
             continue;
         }

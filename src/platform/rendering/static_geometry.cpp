@@ -209,7 +209,7 @@ void StaticGeometry::MarkSources(bool value)
     {
         if (MeshRenderer* renderer = source.renderer.Get())
         {
-            renderer->merged = value;
+            renderer->SetMerged(value);
         }
     }
 }
