@@ -21,6 +21,9 @@ struct RenderStats
     int interfaceDrawCalls = 0;
     int meshDraws = 0;  // MeshDraws submitted
     int culled = 0;     // of which left out, wholly beyond the fog
+    // Of the others, those left out of the view pass, wholly outside the
+    // view (a shadow caster among them still draws its shadow).
+    int outsideView = 0;
     int lines = 0;      // LineDraws submitted
     std::int64_t triangles = 0;
 };

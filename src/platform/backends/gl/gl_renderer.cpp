@@ -10,8 +10,10 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/backends/gl/gl_interface_pass.h"
@@ -265,8 +267,45 @@ struct Batch
     std::size_t first = 0;
     std::size_t count = 0;
     std::size_t casters = 0;  // how many of the run, from its start, cast shadows
+    // How many of those, from the start, are outside the view: drawn in the
+    // shadow pass only.
+    std::size_t shadowOnly = 0;
     // How many of the mesh's triangles, from the first, cast (MeshDraw::castingTriangles).
     std::uint32_t castingTriangles = MeshDraw::ALL_TRIANGLES;
+};
+
+// The six planes of a clip volume (GL's, -w to w on every axis), each
+// facing inward, normalised so that a point's distance to it is in units.
+struct ClipVolume
+{
+    glm::vec4 planes[6];
+
+    explicit ClipVolume(const glm::mat4& m)
+    {
+        const glm::vec4 r0 = glm::row(m, 0);
+        const glm::vec4 r1 = glm::row(m, 1);
+        const glm::vec4 r2 = glm::row(m, 2);
+        const glm::vec4 r3 = glm::row(m, 3);
+        const glm::vec4 all[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i)
+        {
+            const float length = glm::length(glm::vec3(all[i]));
+            planes[i] = length > 0.0f ? all[i] / length : all[i];
+        }
+    }
+
+    // False only when the sphere lies wholly outside: what GL would clip away.
+    bool Touches(const glm::vec3& centre, float radius) const
+    {
+        for (const glm::vec4& p : planes)
+        {
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius)
+            {
+                return false;
+            }
+        }
+        return true;
+    }
 };
 
 // The lit shader's per-vertex colours (see LIT_VERTEX).
@@ -308,6 +347,8 @@ struct GlRenderer::Impl
     std::vector<Batch> transparent;
     // Kept between frames, so that a steady frame allocates nothing.
     std::vector<std::size_t> solidDraws;
+    // What each frame draw is in this frame's opaque passes (see BuildBatches).
+    std::vector<std::uint8_t> opaqueRole;
     std::vector<std::pair<float, std::size_t>> blendedDraws;
     std::vector<float> interleaved;
     // The kept-visible region of this frame (see MeshDraw::keepVisible).
@@ -318,11 +359,11 @@ struct GlRenderer::Impl
     ~Impl();
     void EnsureTargets(glm::ivec2 size);
     GpuMesh* Upload(const Mesh& mesh);
-    void BuildBatches(const RenderFrame& frame);
+    void BuildBatches(const RenderFrame& frame, const glm::mat4* lightViewProj);
     glm::mat4 FitShadow(const RenderFrame& frame) const;
-    // The first count instances of the batch, each the mesh's first
+    // count instances of the batch from its skip-th, each the mesh's first
     // triangles (all of them by default).
-    void DrawBatch(const Batch& batch, std::size_t count,
+    void DrawBatch(const Batch& batch, std::size_t skip, std::size_t count,
                    std::uint32_t triangles = MeshDraw::ALL_TRIANGLES);
     void DrawLines(const RenderFrame& frame);
     void DrawSky(const RenderFrame& frame);
@@ -505,17 +546,37 @@ GpuMesh* GlRenderer::Impl::Upload(const Mesh& mesh)
     return &gpu;
 }
 
-void GlRenderer::Impl::BuildBatches(const RenderFrame& frame)
+namespace
+{
+// An opaque draw's part in the frame, in the order a batch holds them: its
+// shadow alone (outside the view, inside the light's volume), both, or the
+// view alone.
+enum OpaqueRole : std::uint8_t
+{
+    SHADOW_ONLY = 0,
+    SHADOW_AND_VIEW = 1,
+    VIEW_ONLY = 2,
+};
+}  // namespace
+
+void GlRenderer::Impl::BuildBatches(const RenderFrame& frame, const glm::mat4* lightViewProj)
 {
     std::vector<std::size_t>& solid = solidDraws;
     std::vector<std::pair<float, std::size_t>>& blended = blendedDraws;
     solid.clear();
     blended.clear();
+    opaqueRole.assign(frame.meshes.size(), VIEW_ONLY);
     // Past the fog's end a surface is the fog's colour whatever it is, and
     // the sky's horizon stands in for it: whatever lies wholly beyond is left
     // out, so a long street costs what its visible stretch does.
     const Atmosphere& fog = frame.atmosphere;
     const bool fogCulls = fog.fogEnd > fog.fogStart && fog.fogEnd > 0.0f;
+    // What lies wholly outside the view, or outside the light's volume for
+    // the shadow pass, is what GL would clip away: left out before it costs
+    // a vertex.
+    const ClipVolume view(frame.camera.projection * frame.camera.view);
+    const std::optional<ClipVolume> light =
+        lightViewProj != nullptr ? std::optional<ClipVolume>(*lightViewProj) : std::nullopt;
     for (std::size_t i = 0; i < frame.meshes.size(); ++i)
     {
         const MeshDraw& d = frame.meshes[i];
@@ -523,33 +584,41 @@ void GlRenderer::Impl::BuildBatches(const RenderFrame& frame)
         {
             continue;
         }
-        if (fogCulls)
+        const MeshBounds b = d.mesh->GetBounds();
+        const glm::vec3 centre = glm::vec3(d.model * glm::vec4(b.Center(), 1.0f));
+        const float scale =
+            std::max({glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
+                      glm::length(glm::vec3(d.model[2]))});
+        const float radius = 0.5f * glm::length(b.Size()) * scale;
+        if (fogCulls && glm::length(centre - frame.camera.position) - radius > fog.fogEnd)
         {
-            const MeshBounds b = d.mesh->GetBounds();
-            const glm::vec3 centre = glm::vec3(d.model * glm::vec4(b.Center(), 1.0f));
-            const float scale =
-                std::max({glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
-                          glm::length(glm::vec3(d.model[2]))});
-            const float radius = 0.5f * glm::length(b.Size()) * scale;
-            if (glm::length(centre - frame.camera.position) - radius > fog.fogEnd)
+            ++stats.culled;
+            continue;
+        }
+        const bool seen = view.Touches(centre, radius);
+        const bool shades = !d.transparent && d.castShadows && d.castingTriangles > 0 &&
+                            light.has_value() && light->Touches(centre, radius);
+        if (!seen)
+        {
+            ++stats.outsideView;
+            if (!shades)
             {
-                ++stats.culled;
                 continue;
             }
         }
         if (d.transparent)
         {
-            const glm::vec3 centre =
-                glm::vec3(d.model * glm::vec4(d.mesh->GetBounds().Center(), 1.0f));
             blended.emplace_back((frame.camera.view * glm::vec4(centre, 1.0f)).z, i);
         }
         else
         {
+            opaqueRole[i] = !seen ? SHADOW_ONLY : (shades ? SHADOW_AND_VIEW : VIEW_ONLY);
             solid.push_back(i);
         }
     }
-    // Opaque: grouped by mesh, shadow casters first within a group, so that
-    // each group is one instanced draw in each pass.
+    // Opaque: grouped by mesh, shadow casters first within a group (those
+    // outside the view first of all), so that each group is one instanced
+    // draw in each pass.
     std::stable_sort(solid.begin(), solid.end(),
                      [&](std::size_t a, std::size_t b)
                      {
@@ -563,7 +632,7 @@ void GlRenderer::Impl::BuildBatches(const RenderFrame& frame)
                          {
                              return da.castingTriangles < db.castingTriangles;
                          }
-                         return da.castShadows && !db.castShadows;
+                         return opaqueRole[a] < opaqueRole[b];
                      });
     // Transparent: farthest first, so nearer surfaces blend over farther ones.
     std::stable_sort(blended.begin(), blended.end(),
@@ -572,18 +641,23 @@ void GlRenderer::Impl::BuildBatches(const RenderFrame& frame)
     instances.clear();
     opaque.clear();
     transparent.clear();
-    auto add = [&](std::vector<Batch>& batches, const MeshDraw& d, BlendMode blend)
+    auto add = [&](std::vector<Batch>& batches, const MeshDraw& d, BlendMode blend,
+                   OpaqueRole role)
     {
         if (batches.empty() || batches.back().mesh != d.mesh || batches.back().blend != blend ||
             batches.back().castingTriangles != d.castingTriangles)
         {
-            batches.push_back({d.mesh, blend, instances.size(), 0, 0, d.castingTriangles});
+            batches.push_back({d.mesh, blend, instances.size(), 0, 0, 0, d.castingTriangles});
         }
         Batch& b = batches.back();
         ++b.count;
-        if (d.castShadows && b.casters + 1 == b.count)
+        if (role != VIEW_ONLY && b.casters + 1 == b.count)
         {
             ++b.casters;
+        }
+        if (role == SHADOW_ONLY && b.shadowOnly + 1 == b.count)
+        {
+            ++b.shadowOnly;
         }
         Instance inst;
         for (int c = 0; c < 4; ++c)
@@ -596,14 +670,14 @@ void GlRenderer::Impl::BuildBatches(const RenderFrame& frame)
     };
     for (std::size_t i : solid)
     {
-        add(opaque, frame.meshes[i], BlendMode::Alpha);
+        add(opaque, frame.meshes[i], BlendMode::Alpha, static_cast<OpaqueRole>(opaqueRole[i]));
     }
     // Additive and alpha draws stay in one back-to-front order, since an
     // alpha surface in front of a spark must still cover it: a change of
     // mode starts a new batch, as a change of mesh does.
     for (const auto& [z, i] : blended)
     {
-        add(transparent, frame.meshes[i], frame.meshes[i].blend);
+        add(transparent, frame.meshes[i], frame.meshes[i].blend, VIEW_ONLY);
     }
 }
 
@@ -655,7 +729,8 @@ glm::mat4 GlRenderer::Impl::FitShadow(const RenderFrame& frame) const
     return projection * lightView;
 }
 
-void GlRenderer::Impl::DrawBatch(const Batch& batch, std::size_t count, std::uint32_t triangles)
+void GlRenderer::Impl::DrawBatch(const Batch& batch, std::size_t skip, std::size_t count,
+                                 std::uint32_t triangles)
 {
     GpuMesh* gpu = Upload(*batch.mesh);
     const std::uint64_t wanted = std::uint64_t{triangles} * 3;
@@ -664,7 +739,7 @@ void GlRenderer::Impl::DrawBatch(const Batch& batch, std::size_t count, std::uin
                                 : gpu->indexCount;
     glBindVertexArray(gpu->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const std::size_t base = batch.first * sizeof(Instance);
+    const std::size_t base = (batch.first + skip) * sizeof(Instance);
     for (GLuint i = 0; i < 6; ++i)
     {
         glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -826,13 +901,13 @@ void GlRenderer::Render(const RenderFrame& frame)
     r.stats.lines = static_cast<int>(frame.lines.size());
     const glm::ivec2 size = glm::max(frame.viewport, glm::ivec2(1));
     r.EnsureTargets(size);
-    r.BuildBatches(frame);
+    const bool shadows = frame.light.shadows && r.depth.Valid();
+    const glm::mat4 lightViewProj = shadows ? r.FitShadow(frame) : glm::mat4(1.0f);
+    r.BuildBatches(frame, shadows ? &lightViewProj : nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instances.size() * sizeof(Instance)),
                  r.instances.data(), GL_STREAM_DRAW);
 
-    const bool shadows = frame.light.shadows && r.depth.Valid();
-    const glm::mat4 lightViewProj = shadows ? r.FitShadow(frame) : glm::mat4(1.0f);
     if (shadows)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFbo);
@@ -852,7 +927,7 @@ void GlRenderer::Render(const RenderFrame& frame)
         {
             if (b.casters > 0 && b.castingTriangles > 0)
             {
-                r.DrawBatch(b, b.casters, b.castingTriangles);
+                r.DrawBatch(b, 0, b.casters, b.castingTriangles);
             }
         }
         r.stats.shadowDrawCalls = r.stats.drawCalls - before;
@@ -910,7 +985,10 @@ void GlRenderer::Render(const RenderFrame& frame)
         glDisable(GL_BLEND);
         for (const Batch& b : r.opaque)
         {
-            r.DrawBatch(b, b.count);
+            if (b.count > b.shadowOnly)
+            {
+                r.DrawBatch(b, b.shadowOnly, b.count - b.shadowOnly);
+            }
         }
         r.DrawSky(frame);
         glUseProgram(p.Id());
@@ -933,7 +1011,7 @@ void GlRenderer::Render(const RenderFrame& frame)
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                     GL_ONE_MINUS_SRC_ALPHA);
             }
-            r.DrawBatch(b, b.count);
+            r.DrawBatch(b, 0, b.count);
         }
         glDepthMask(GL_TRUE);
     }

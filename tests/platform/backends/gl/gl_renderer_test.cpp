@@ -576,5 +576,38 @@ TEST_F(GlRendererTest, MergedStaticGeometryDrawsThePictureItsPartsDraw)
     EXPECT_LE(differing, SIZE.x * SIZE.y / 500) << "worst channel difference " << worst;
 }
 
+// What lies wholly outside the view costs no vertex in it, but a box behind
+// the camera still throws its shadow onto the ground in view; one outside
+// the light's reach as well costs nothing at all.
+TEST_F(GlRendererTest, WhatTheViewCannotSeeIsLeftOutButItsShadowIsNot)
+{
+    RenderFrame f = Frame();
+    // Light from behind the camera: a box above and behind it shades the
+    // ground in front of it.
+    f.light.direction = glm::normalize(glm::vec3(0, -1, 1));
+    f.meshes.push_back({.mesh = BuiltinMesh(PrimitiveShape::Plane).get(),
+                        .model = glm::scale(glm::mat4(1), {3, 1, 3}),
+                        .baseColor = {0.8f, 0.8f, 0.8f, 1},
+                        .castShadows = false});
+    const glm::mat4 behind = glm::scale(glm::translate(glm::mat4(1), {0, 8, -10}), {2, 2, 2});
+    f.meshes.push_back({.mesh = BuiltinMesh(PrimitiveShape::Box).get(), .model = behind});
+    const PixelImage shaded = Draw(f);
+    EXPECT_EQ(renderer->LastStats().outsideView, 1) << "the box behind the camera";
+    EXPECT_EQ(renderer->LastStats().shadowDrawCalls, 1) << "it still casts";
+
+    f.meshes.pop_back();
+    const PixelImage open = Draw(f);
+    const glm::ivec2 ground = PixelOf(f, {0, 0, -2});
+    EXPECT_LT(shaded.At(ground.x, ground.y).r, open.At(ground.x, ground.y).r * 0.7f)
+        << "the box out of sight shades the ground in sight";
+
+    f.meshes.push_back({.mesh = BuiltinMesh(PrimitiveShape::Box).get(),
+                        .model = glm::translate(glm::mat4(1), {200, 0, 0})});
+    const PixelImage far = Draw(f);
+    EXPECT_EQ(renderer->LastStats().outsideView, 1);
+    EXPECT_EQ(renderer->LastStats().shadowDrawCalls, 0) << "out of the light's reach too";
+    EXPECT_EQ(far.rgba, open.rgba);
+}
+
 }  // namespace
 }  // namespace ks::gl
