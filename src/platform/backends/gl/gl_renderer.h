@@ -3,7 +3,7 @@
 //
 // Per frame: a shadow map from the directional light over the part of the
 // view within the light's shadow distance; the opaque meshes, batched by mesh
-// into instanced draws; the transparent meshes back to front, blended by
+// into instanced draws (each pass leaving out what lies wholly outside it); the transparent meshes back to front, blended by
 // alpha or added (MeshDraw::blend), testing depth without writing it; the
 // frame's lines in one draw, depth tested; all of it into a 4x multisampled
 // target that is resolved, then the interface on top, then a copy to the
