@@ -4,11 +4,31 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 #include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/debug_log.h"
 #include "platform/engine/transform.h"
+
+namespace
+{
+// The line for one angle, written into a buffer on the stack, so that a
+// reformation logs without heap room.
+struct AngleLine
+{
+    explicit AngleLine(float degrees)
+    {
+        constexpr std::string_view prefix = "ROTATE TO ANGLE ";
+        char* at = std::copy(prefix.begin(), prefix.end(), text);
+        length = static_cast<std::size_t>(std::to_chars(at, text + sizeof text, degrees).ptr - text);
+    }
+    std::string_view View() const { return {text, length}; }
+
+    char text[64];
+    std::size_t length = 0;
+};
+}  // namespace
 
 void Reformation(std::span<ks::Transform* const> units, float verticalDistance,
                  std::span<const int> agentsPerCircle)
@@ -30,7 +50,7 @@ void Reformation(std::span<ks::Transform* const> units, float verticalDistance,
         for (std::size_t j = 0; j < count; ++j)
         {
             const float theta = 360.0f / static_cast<float>(count) * static_cast<float>(j);
-            ks::Debug::Log(RotateToAngleLine(theta));
+            ks::Debug::Log(AngleLine(theta).View());
             const float radians = glm::radians(theta);
             if (units[start + j] != nullptr)
             {
@@ -44,7 +64,5 @@ void Reformation(std::span<ks::Transform* const> units, float verticalDistance,
 
 std::string RotateToAngleLine(float degrees)
 {
-    char digits[32];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, degrees);
-    return "ROTATE TO ANGLE " + std::string(digits, written.ptr);
+    return std::string(AngleLine(degrees).View());
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -94,7 +95,7 @@ void Write(LogChannel channel, std::string_view text)
         WriteToConsole(channel, text);
         return;
     }
-    activeCapture->lines.push_back(LogLine{channel, std::string(text)});
+    activeCapture->Record(channel, text);
     if (activeCapture->options.echo)
     {
         WriteToConsole(channel, text);
@@ -114,6 +115,34 @@ LogCapture::LogCapture(Options captureOptions) : options(captureOptions), outer(
 LogCapture::~LogCapture()
 {
     activeCapture = outer;
+}
+
+void LogCapture::Clear()
+{
+    for (LogLine& line : lines)
+    {
+        spareTexts.push_back(std::move(line.text));
+    }
+    lines.clear();
+}
+
+void LogCapture::Record(LogChannel channel, std::string_view text)
+{
+    // A new text gets some room to spare, so that a longer line later
+    // recorded into it still fits.
+    constexpr std::size_t SPARE_ROOM = 64;
+    LogLine& line = lines.emplace_back();
+    line.channel = channel;
+    if (spareTexts.empty())
+    {
+        line.text.reserve(std::max(text.size(), SPARE_ROOM));
+    }
+    else
+    {
+        line.text = std::move(spareTexts.back());
+        spareTexts.pop_back();
+    }
+    line.text.assign(text);
 }
 
 std::vector<std::string> LogCapture::Texts(LogChannel channel) const

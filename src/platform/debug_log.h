@@ -72,14 +72,20 @@ public:
     bool Contains(std::string_view text) const;
     // How many lines of any channel equal text exactly.
     int Count(std::string_view text) const;
-    void Clear() { lines.clear(); }
+    // Forgets the lines but keeps their room: a capture emptied every frame
+    // records the next frame's lines without new heap room once it has held
+    // as many lines, as long, before.
+    void Clear();
 
 private:
     friend void Debug::Write(LogChannel, std::string_view);
 
+    void Record(LogChannel channel, std::string_view text);
+
     Options options;
     LogCapture* outer = nullptr;
     std::vector<LogLine> lines;
+    std::vector<std::string> spareTexts;  // the room of cleared lines' texts
 };
 
 }  // namespace ks

@@ -1,6 +1,7 @@
 #include "statemachine/log_sink.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace Morvane::StateMachine
@@ -52,6 +53,28 @@ void WriteLogLine(std::string_view line)
     // not destroyed under its own call.
     const LogSink sink = InstalledSink();
     sink(line);
+}
+
+void WriteLogLine(std::initializer_list<std::string_view> pieces)
+{
+    // One kept buffer for the outermost line; a sink that writes a line of
+    // its own while it handles one must not overwrite the text it was given.
+    static std::string kept;
+    static bool writing = false;
+    std::string nested;
+    std::string& text = writing ? nested : kept;
+    text.clear();
+    for (std::string_view piece : pieces)
+    {
+        text.append(piece);
+    }
+    const bool outermost = !writing;
+    writing = true;
+    WriteLogLine(std::string_view(text));
+    if (outermost)
+    {
+        writing = false;
+    }
 }
 
 }  // namespace Morvane::StateMachine

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 
 namespace Morvane::StateMachine
@@ -31,5 +32,11 @@ void ResetLogSink();
 
 // Writes one line to the sink.
 void WriteLogLine(std::string_view line);
+
+// Writes one line made of the pieces joined in order. The line is built in a
+// buffer kept for the process, so a machine's transition line costs no heap
+// room once the buffer has grown to the longest line (a line written from
+// inside a sink's call gets a buffer of its own).
+void WriteLogLine(std::initializer_list<std::string_view> pieces);
 
 }  // namespace Morvane::StateMachine

@@ -275,7 +275,7 @@ void StateMachine<TState, TTrigger>::Process(Contents& machine, TTrigger trigger
     leaving.OnExit(transition);
     entering.OnEnter(transition);
     machine.current = destination;
-    WriteLogLine(JoinText({"CURRENT STATE ", EnumName(machine.current)}));
+    WriteLogLine({"CURRENT STATE ", EnumName(machine.current)});
 }
 
 template <class TState, class TTrigger>

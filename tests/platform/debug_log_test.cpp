@@ -33,5 +33,27 @@ TEST(DebugLog, InnerCaptureTakesOverAndHandsBack)
     EXPECT_TRUE(outer.Contains("outer line"));
 }
 
+TEST(DebugLog, ClearedCaptureRecordsNewLinesWhole)
+{
+    // Lines recorded after a clear take the room of earlier ones: each must
+    // read as written, whether longer or shorter than the one it replaces.
+    LogCapture capture;
+    Debug::Log("a short one");
+    Debug::LogWarning(std::string(100, 'x'));
+    capture.Clear();
+    EXPECT_TRUE(capture.Lines().empty());
+    const std::string longer(80, 'y');
+    Debug::LogError(longer);
+    Debug::Log("b");
+    Debug::Log("third, past the cleared lines");
+    ASSERT_EQ(capture.Lines().size(), 3u);
+    EXPECT_EQ(capture.Lines()[0].channel, LogChannel::Error);
+    EXPECT_EQ(capture.Lines()[0].text, longer);
+    EXPECT_EQ(capture.Lines()[1].channel, LogChannel::Log);
+    EXPECT_EQ(capture.Lines()[1].text, "b");
+    EXPECT_EQ(capture.Lines()[2].text, "third, past the cleared lines");
+    EXPECT_FALSE(capture.Contains("a short one"));
+}
+
 }  // namespace
 }  // namespace ks

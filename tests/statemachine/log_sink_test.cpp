@@ -69,5 +69,24 @@ TEST_F(LogSinkTest, SinkMayReplaceItselfWhileWriting)
     EXPECT_EQ(lines, (std::vector<std::string>{"kept alive: a", "second: b"}));
 }
 
+TEST_F(LogSinkTest, JoinedLinesKeepTheirTextWhenTheSinkWritesOneOfItsOwn)
+{
+    std::vector<std::string> lines;
+    SetLogSink(
+        [&lines](std::string_view line)
+        {
+            if (line.starts_with("CURRENT STATE"))
+            {
+                WriteLogLine({"seen: ", "a longer line written from inside the sink"});
+            }
+            lines.emplace_back(line);
+        });
+    WriteLogLine({"CURRENT STATE ", "Game"});
+    WriteLogLine({"CURRENT STATE ", "Run"});
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "seen: a longer line written from inside the sink", "CURRENT STATE Game",
+                         "seen: a longer line written from inside the sink", "CURRENT STATE Run"}));
+}
+
 }  // namespace
 }  // namespace Morvane::StateMachine
