@@ -91,28 +91,24 @@ test("the mixer keeps its voices while the page is hidden, and the tune goes on 
   assert.deepEqual(problems, []);
 });
 
-// Every call the page makes to navigator.vibrate, in window.vibrations.
-// (The tests share one browser, so the page's storage outlives a test: each
-// vibration set-up stores the toggle it needs.)
-function recordVibrations() {
-  window.vibrations = [];
-  Object.defineProperty(navigator, "vibrate", {
-    value: (pattern) => { window.vibrations.push(pattern); return true; },
-  });
-  localStorage.setItem("kickstand:/kickstand/prefs.json",
-    JSON.stringify({ version: 1, values: { VibrationOn: 1 } }));
+// Every call the page makes to navigator.vibrate, in window.vibrations, with
+// the player's vibration toggle stored as given. (The tests share one
+// browser, so the page's storage outlives a test: each set-up stores the
+// toggle it needs.) A set-up runs in the page on its own, so the toggle goes
+// into its source.
+function recordVibrationsWith(vibrationOn) {
+  const setUp = (on) => {
+    window.vibrations = [];
+    Object.defineProperty(navigator, "vibrate", {
+      value: (pattern) => { window.vibrations.push(pattern); return true; },
+    });
+    localStorage.setItem("kickstand:/kickstand/prefs.json",
+      JSON.stringify({ version: 1, values: { VibrationOn: on } }));
+  };
+  return `(${setUp})(${vibrationOn ? 1 : 0});`;
 }
-
-// The same, with the player's vibration toggle stored off. (Each set-up
-// runs in the page on its own, so it cannot call the other.)
-function withVibrationOff() {
-  window.vibrations = [];
-  Object.defineProperty(navigator, "vibrate", {
-    value: (pattern) => { window.vibrations.push(pattern); return true; },
-  });
-  localStorage.setItem("kickstand:/kickstand/prefs.json",
-    JSON.stringify({ version: 1, values: { VibrationOn: 0 } }));
-}
+const recordVibrations = recordVibrationsWith(true);
+const withVibrationOff = recordVibrationsWith(false);
 
 // The bot steals the first bicycle; the ride begins once the theft completes.
 async function playToTheRide(setUp) {

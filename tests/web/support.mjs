@@ -88,8 +88,9 @@ export function sharedGame(browserOptions = {}) {
 
 // Opens url in a new page of browser and waits for the game's first frame.
 // problems collects console errors and uncaught exceptions as they come.
-// beforeLoad, a function or a list of them, runs in the page before any of
-// its own scripts (each on its own: one cannot call another).
+// beforeLoad, a function or its source text, or a list of them, runs in the
+// page before any of its own scripts (each on its own: one cannot call
+// another).
 export async function openGame(browser, url, viewport = SMALL, beforeLoad = null) {
   const page = await browser.newPage();
   for (const setUp of [beforeLoad].flat().filter(Boolean)) {
