@@ -345,26 +345,23 @@ void PhysicsWorld::SetShape(ColliderId id, const Shape& shape)
 
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled)
 {
-    if (Slot* slot = Live(id))
-    {
-        if (slot->desc.enabled != enabled)
-        {
-            Touch(slot->desc.layer);
-        }
-        slot->desc.enabled = enabled;
-        UpdateCastItem(*slot);
-    }
+    SetCastFlag(id, &ColliderDesc::enabled, enabled);
 }
 
 void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger)
 {
+    SetCastFlag(id, &ColliderDesc::isTrigger, isTrigger);
+}
+
+void PhysicsWorld::SetCastFlag(ColliderId id, bool ColliderDesc::*flag, bool value)
+{
     if (Slot* slot = Live(id))
     {
-        if (slot->desc.isTrigger != isTrigger)
+        if (slot->desc.*flag != value)
         {
             Touch(slot->desc.layer);
         }
-        slot->desc.isTrigger = isTrigger;
+        slot->desc.*flag = value;
         UpdateCastItem(*slot);
     }
 }

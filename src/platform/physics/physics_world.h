@@ -257,6 +257,8 @@ private:
     const Slot* Live(ColliderId id) const;
     void MarkDirty(const Slot& slot);
     void UpdateCastItem(const Slot& slot);
+    // Sets one of a collider's flags that decide whether casts see it.
+    void SetCastFlag(ColliderId id, bool ColliderDesc::*flag, bool value);
     void Refresh() const;
     void RebuildTree(Tree& tree, bool statics) const;
     bool Passes(const Slot& slot, const QueryFilter& filter) const;
